@@ -1,0 +1,47 @@
+# Shared build rules. Each module is a folder whose sources are picked up by
+# glob, so adding a class means adding its .h/.cpp pair and nothing else.
+
+set(QPV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow)
+
+if(QPV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# qpv_library(NAME DIRS <dirs...> [EXCLUDE <regex>] [DEPS <targets...>])
+function(qpv_library name)
+    cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;EXTRA" ${ARGN})
+    set(srcs)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+        list(APPEND srcs ${found})
+    endforeach()
+    if(ARG_EXCLUDE)
+        list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
+    list(APPEND srcs ${ARG_EXTRA})
+    add_library(${name} STATIC ${srcs} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${QPV_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# qpv_test(NAME DIR <dir> LABEL <label> DEPS <targets...>)
+# One executable per test folder; every TEST is registered with CTest.
+function(qpv_test name)
+    cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.h)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_compile_options(${name} PRIVATE ${QPV_WARNINGS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} qpv_testing_main GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QPV_BUNDLE=${PROJECT_SOURCE_DIR}/resources;TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1")
+endfunction()

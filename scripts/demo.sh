@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Start both test servers on loopback and the client against them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+
+bin=build/default
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+if [ -x "$bin/tools/quotesim" ]; then
+    "$bin/tools/quotesim" --host 127.0.0.1 --port 8001 --seed 1 & pids+=($!)
+fi
+if [ -x "$bin/tools/tradesim" ]; then
+    "$bin/tools/tradesim" --host 127.0.0.1 --port 7778 --seed 1 --data tools/tradesim & pids+=($!)
+fi
+if [ -x "$bin/app/qpv" ]; then
+    QPV_BUNDLE="$PWD/resources" "$bin/app/qpv"
+else
+    echo "The client is not built yet; the test servers run until Ctrl+C."
+    wait
+fi

@@ -1,0 +1,2 @@
+#pragma once
+// Quote protocol records: packed little-endian wire layouts.
