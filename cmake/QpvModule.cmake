@@ -2,6 +2,10 @@
 # glob, so adding a class means adding its .h/.cpp pair and nothing else.
 
 set(QPV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow)
+if(QPV_FUZZ)
+    # The fuzz build uses clang, whose warnings differ; g++ builds enforce them.
+    set(QPV_WARNINGS -Wall -Wextra)
+endif()
 
 if(QPV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
