@@ -1,0 +1,56 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qpvtest {
+
+// Base fixture for tests that need the platform: every test starts from the
+// same clean state whatever ran before it.
+//
+// SetUp: cancels every timer, switches the one clock to virtual time at 0,
+// points the documents directory at a fresh temporary folder, the bundle at
+// the project's resources/ ($QPV_BUNDLE, else the source tree's), resets user
+// defaults, the shared notification centre, the id registry and the random
+// source (fixed seed), then calls setUpPlatform().
+// TearDown: tearDownPlatform(), cancels timers, back to real time, removes the
+// temporary folder and restores the defaults.
+//
+// Later layers (fonts, key window, gestures) extend the fixture by overriding
+// the hooks in a subclass; they must call the base hook first.
+class HeadlessApp : public ::testing::Test {
+public:
+    // Seed of the random source at the start of every test.
+    static constexpr std::uint64_t kRandomSeed = 20240601;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Extension points, run at the end of SetUp and the start of TearDown.
+    virtual void setUpPlatform() {}
+    virtual void tearDownPlatform() {}
+
+    // Moves virtual time forward, firing the timers that fall due.
+    void advance(double seconds);
+    // Loopback tests: processes socket and posted events until pred() holds or
+    // realTimeout seconds of wall time pass. Virtual-time timers already due
+    // (zero-delay work) are fired between event batches; later ones still need
+    // advance(). Answers pred() at the end.
+    bool runUntil(const std::function<bool()>& pred, double realTimeout = 5.0);
+
+    const std::string& documentsDir() const { return m_docs; }
+    std::string documentsFile(std::string_view name) const;
+    static std::string bundleDir();
+
+    // The project's resources/ folder ("" when not found).
+    static std::string projectResourcesDir();
+
+private:
+    std::string m_docs;
+};
+
+} // namespace qpvtest
