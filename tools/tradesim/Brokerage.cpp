@@ -1,0 +1,704 @@
+#include "Brokerage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <ctime>
+
+namespace tradesim {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+int currencyCode(const std::string& s) {
+    if (s == "1" || s == "USD" || s == "美元")
+        return 1;
+    if (s == "2" || s == "HKD" || s == "港币")
+        return 2;
+    return 0;
+}
+
+// Decimal text with at most `places` decimals into an integer of that scale.
+bool parseScaled(const std::string& text, int places, long long& out) {
+    std::string s = text;
+    while (!s.empty() && s.front() == ' ')
+        s.erase(0, 1);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    if (s.empty())
+        return false;
+    bool negative = false;
+    std::size_t i = 0;
+    if (s[0] == '-' || s[0] == '+') {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    long long whole = 0;
+    long long frac = 0;
+    int fracDigits = 0;
+    bool digits = false;
+    bool dot = false;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '.') {
+            if (dot)
+                return false;
+            dot = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return false;
+        digits = true;
+        if (!dot) {
+            // Ten billion is more than any amount of this brokerage.
+            if (whole > 10000000000LL)
+                return false;
+            whole = whole * 10 + (c - '0');
+        } else if (fracDigits < places) {
+            frac = frac * 10 + (c - '0');
+            ++fracDigits;
+        }
+        // Digits beyond the scale are cut: amounts come as "%f" with six.
+    }
+    if (!digits)
+        return false;
+    while (fracDigits < places) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    long long scale = 1;
+    for (int k = 0; k < places; ++k)
+        scale *= 10;
+    out = whole * scale + frac;
+    if (negative)
+        out = -out;
+    return true;
+}
+
+} // namespace
+
+Brokerage::Brokerage(Options options) : m_options(std::move(options)) {
+    m_routes = {
+        {"100", {&Brokerage::onLogin, false}},
+        {"207", {&Brokerage::onAccountList, false}},
+        {"200", {&Brokerage::onFirms, false}},
+        {"201", {&Brokerage::onBranches, false}},
+        {"208", {&Brokerage::onAddAccount, false}},
+        {"209", {&Brokerage::onDeleteAccount, false}},
+        {"112", {&Brokerage::onTradingPassword, true}},
+        {"173", {&Brokerage::onTradingPassword, true}},
+        {"205", {&Brokerage::onCommPassword, true}},
+        {"186", {&Brokerage::onServicePassword, true}},
+        {"110", {&Brokerage::onOrder, true}},
+        {"150", {&Brokerage::onQuantity, true}},
+        {"151", {&Brokerage::onQuantity, true}},
+        {"116", {&Brokerage::onFunds, true}},
+        {"117", {&Brokerage::onHoldings, true}},
+        {"113", {&Brokerage::onTodayOrders, true}},
+        {"152", {&Brokerage::onCancellable, true}},
+        {"BATCHWITHDRAW", {&Brokerage::onBatchWithdraw, true}},
+        {"114", {&Brokerage::onTodayDeals, true}},
+        {"115", {&Brokerage::onPastDeals, true}},
+        {"121", {&Brokerage::onDelivery, true}},
+        {"122", {&Brokerage::onShareholders, true}},
+        {"123", {&Brokerage::onAllotments, true}},
+        {"125", {&Brokerage::onCashFlow, true}},
+        {"146", {&Brokerage::onExchangeFundOrder, true}},
+        {"147", {&Brokerage::onExchangeFundOrder, true}},
+        {"148", {&Brokerage::onExchangeFundOrder, true}},
+        {"126", {&Brokerage::onBankTransfer, true}},
+        {"127", {&Brokerage::onBankHistory, true}},
+        {"128", {&Brokerage::onBankBalance, true}},
+        {"145", {&Brokerage::onFundInfo, true}},
+        {"132", {&Brokerage::onFundMoney, true}},
+        {"137", {&Brokerage::onFundHoldings, true}},
+        {"139", {&Brokerage::onFundBuy, true}},
+        {"144", {&Brokerage::onFundBuy, true}},
+        {"140", {&Brokerage::onFundRedeem, true}},
+        {"143", {&Brokerage::onFundConvert, true}},
+        {"141", {&Brokerage::onFundCancel, true}},
+        {"134", {&Brokerage::onFundOrders, true}},
+        {"157", {&Brokerage::onFundOrders, true}},
+        {"135", {&Brokerage::onFundHistory, true}},
+        {"136", {&Brokerage::onFundHistory, true}},
+        {"154", {&Brokerage::onFundCompanies, true}},
+        {"149", {&Brokerage::onFundAccounts, true}},
+        {"153", {&Brokerage::onFundOpen, true}},
+        {"155", {&Brokerage::onFundClose, true}},
+        {"142", {&Brokerage::onDividendMode, true}},
+        {"185", {&Brokerage::onCustomerDataWrite, true}},
+        {"187", {&Brokerage::onCustomerDataRead, true}},
+        {"13", {&Brokerage::onWealthCustomer, true}},
+        // The wealth-product forms run without a trading login; they carry
+        // the card number and query password instead.
+        {"10", {&Brokerage::onWealthAccount, false}},
+        {"11", {&Brokerage::onWealthService, false}},
+        {"80", {&Brokerage::onInformation, false}},
+        {"81", {&Brokerage::onInformation, false}},
+        {"82", {&Brokerage::onInformation, false}},
+    };
+}
+
+Brokerage::~Brokerage() = default;
+
+int Brokerage::today() const {
+    if (m_options.today > 0)
+        return m_options.today;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+std::string Brokerage::timeOfDay() const {
+    if (!m_options.timeOfDay.empty())
+        return m_options.timeOfDay;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string Brokerage::money(Fen fen) {
+    char buf[40];
+    Fen a = fen < 0 ? -fen : fen;
+    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", fen < 0 ? "-" : "", a / 100, a % 100);
+    return buf;
+}
+
+std::string Brokerage::price(PriceUnits p, int decimals) {
+    decimals = std::clamp(decimals, 0, 4);
+    PriceUnits a = p < 0 ? -p : p;
+    long long div = 1;
+    for (int k = decimals; k < 4; ++k)
+        div *= 10;
+    long long v = (a + div / 2) / div;
+    long long scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    char buf[48];
+    if (decimals == 0)
+        std::snprintf(buf, sizeof buf, "%s%lld", p < 0 ? "-" : "", v);
+    else
+        std::snprintf(buf, sizeof buf, "%s%lld.%0*lld", p < 0 ? "-" : "", v / scale, decimals, v % scale);
+    return buf;
+}
+
+std::string Brokerage::shares(long long hundredths) {
+    return money(hundredths);
+}
+
+long long Brokerage::mulDiv(long long a, long long b, long long d) {
+    __extension__ typedef __int128 Wide;
+    if (d <= 0)
+        return 0;
+    Wide v = static_cast<Wide>(a) * b / d;
+    const Wide top = static_cast<Wide>(INT64_MAX);
+    if (v > top)
+        return INT64_MAX;
+    if (v < -top)
+        return -INT64_MAX;
+    return static_cast<long long>(v);
+}
+
+Fen Brokerage::amountOf(PriceUnits p, long long volume) {
+    __extension__ typedef __int128 Wide;
+    Wide v = (static_cast<Wide>(p) * volume + 50) / 100;
+    const Wide top = static_cast<Wide>(INT64_MAX);
+    return v > top ? INT64_MAX : (v < -top ? -INT64_MAX : static_cast<long long>(v));
+}
+
+bool Brokerage::parseMoney(const std::string& text, Fen& out) {
+    return parseScaled(text, 2, out);
+}
+
+bool Brokerage::parsePrice(const std::string& text, PriceUnits& out) {
+    return parseScaled(text, 4, out);
+}
+
+std::string Brokerage::currencyName(int currency) {
+    switch (currency) {
+    case 1:
+        return "美元";
+    case 2:
+        return "港币";
+    default:
+        return "人民币";
+    }
+}
+
+std::string Brokerage::marketOf(const std::string& code) {
+    if (code.empty())
+        return "SZ";
+    char c = code[0];
+    return (c == '6' || c == '5' || c == '9') ? "SH" : "SZ";
+}
+
+int Brokerage::currencyOf(const std::string& code) {
+    if (code.rfind("900", 0) == 0)
+        return 1;
+    if (code.rfind("200", 0) == 0)
+        return 2;
+    return 0;
+}
+
+bool Brokerage::load(const DataFile& data, std::string* error) {
+    m_customers.clear();
+    m_firms.clear();
+    m_branches.clear();
+    m_accountTypes.clear();
+    m_securities.clear();
+    m_fundCompanies.clear();
+    m_funds.clear();
+    m_products.clear();
+    m_info.clear();
+    m_f10.clear();
+    m_tokens.clear();
+    m_clients.clear();
+    m_serials.clear();
+
+    if (const auto* s = data.first("server")) {
+        m_cipherKey = s->get("cipherkey");
+        m_commissionRate = s->decimal("commissionrate", m_commissionRate);
+        Fen minFee = 0;
+        if (parseMoney(s->get("mincommission"), minFee))
+            m_minCommission = minFee;
+        m_stampRate = s->decimal("stamptax", m_stampRate);
+    }
+    for (const auto* s : data.all("firm"))
+        m_firms.push_back({s->get("code"), s->get("name"), s->flag("commpassword")});
+    for (const auto* s : data.all("branch"))
+        m_branches.push_back({s->get("firm"), s->get("code"), s->get("name")});
+    for (const auto* s : data.all("accounttype"))
+        m_accountTypes.emplace_back(s->get("code"), s->get("name"));
+    for (const auto* s : data.all("security")) {
+        SeededPrices::Security sec;
+        sec.code = s->get("code");
+        sec.name = s->get("name");
+        sec.decimals = static_cast<int>(std::clamp<long long>(s->number("decimals", 2), 0, 4));
+        sec.prevClose = s->decimal("prevclose", 10);
+        if (!sec.code.empty() && sec.prevClose > 0)
+            m_securities.push_back(sec);
+    }
+    for (const auto* s : data.all("fundcompany"))
+        m_fundCompanies.push_back({s->get("code"), s->get("name")});
+    for (const auto* s : data.all("fund")) {
+        Fund f;
+        f.code = s->get("code");
+        f.name = s->get("name");
+        f.company = s->get("company");
+        f.state = s->get("state", "正常");
+        parsePrice(s->get("nav", "1.0000"), f.nav);
+        f.navDate = static_cast<int>(s->number("navdate", 0));
+        m_funds.push_back(f);
+    }
+    for (const auto* s : data.all("product")) {
+        Product p;
+        p.code = s->get("code");
+        p.name = s->get("name");
+        p.company = s->get("company");
+        p.kind = s->get("kind", "理财产品");
+        parsePrice(s->get("nav", "1.0000"), p.nav);
+        p.accumulated = p.nav;
+        parsePrice(s->get("accumulated", price(p.nav, 4)), p.accumulated);
+        p.days = static_cast<int>(std::clamp<long long>(s->number("days", 60), 0, 2000));
+        p.state = s->get("state", "开放");
+        m_products.push_back(p);
+    }
+    for (const auto* s : data.all("info")) {
+        InfoNode n;
+        n.id = s->get("id");
+        n.parent = s->get("parent");
+        n.title = s->get("title");
+        n.menu = s->get("kind") == "menu";
+        n.date = s->get("date");
+        n.source = s->get("source");
+        n.text = s->get("text");
+        if (!n.id.empty())
+            m_info.push_back(n);
+    }
+    for (const auto* s : data.all("f10"))
+        m_f10.emplace_back(s->get("title"), s->get("text"));
+
+    for (const auto* s : data.all("customer")) {
+        Customer c;
+        c.account = s->get("account");
+        if (c.account.empty())
+            continue;
+        c.type = s->get("type", "ZJACCOUNT");
+        c.branch = s->get("branch");
+        c.name = s->get("name");
+        c.tradePassword = s->get("tradepassword");
+        c.fundPassword = s->get("fundpassword");
+        c.commPassword = s->get("commpassword");
+        c.servicePassword = s->get("servicepassword");
+        c.queryPassword = s->get("querypassword");
+        c.idCard = s->get("idcard");
+        c.listed = s->flag("listed", true);
+        for (const char* key : {"mobile", "email", "state", "city", "street", "zipcode", "address", "idaddress",
+                                "phone", "fax", "pager"})
+            c.info[key] = s->get(key);
+        parseMoney(s->get("cash", "0"), c.cash[0].balance);
+        parseMoney(s->get("cashusd", "0"), c.cash[1].balance);
+        parseMoney(s->get("cashhkd", "0"), c.cash[2].balance);
+        m_customers.push_back(std::move(c));
+    }
+    auto owner = [&](const DataFile::Section* s) -> Customer* {
+        Customer* c = customer(s->get("customer"));
+        if (c == nullptr && error)
+            *error += "line " + std::to_string(s->line) + ": unknown customer\n";
+        return c;
+    };
+    for (const auto* s : data.all("holder"))
+        if (Customer* c = owner(s))
+            c->holders.push_back({s->get("account"), s->get("type"), s->get("market", "SH"), s->flag("main", true)});
+    for (const auto* s : data.all("holding")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Holding h;
+        h.holder = s->get("holder");
+        h.code = s->get("code");
+        h.name = s->get("name");
+        h.volume = std::clamp<long long>(s->number("volume", 0), 0, 1000000000000LL);
+        parsePrice(s->get("cost", "0"), h.cost);
+        if (h.name.empty())
+            for (const auto& sec : m_securities)
+                if (sec.code == h.code)
+                    h.name = sec.name;
+        c->holdings.push_back(h);
+    }
+    for (const auto* s : data.all("bank")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Bank b;
+        b.code = s->get("code");
+        b.name = s->get("name");
+        b.currency = currencyCode(s->get("currency", "0"));
+        b.password = s->get("password");
+        b.noPassword = s->flag("nopassword");
+        parseMoney(s->get("balance", "0"), b.balance);
+        c->banks.push_back(b);
+    }
+    for (const auto* s : data.all("transfer")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Transfer t;
+        t.date = static_cast<int>(s->number("date", 0));
+        t.time = s->get("time", "100000");
+        t.bank = s->get("bank");
+        t.business = s->get("business", "银行转证券");
+        t.currency = currencyCode(s->get("currency", "0"));
+        parseMoney(s->get("amount", "0"), t.amount);
+        t.status = s->get("status", "成功");
+        t.serial = s->get("serial");
+        c->transfers.push_back(t);
+    }
+    for (const auto* s : data.all("deal")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Deal d;
+        d.date = static_cast<int>(s->number("date", 0));
+        d.time = s->get("time", "100000");
+        d.holder = s->get("holder");
+        d.code = s->get("code");
+        d.name = s->get("name");
+        d.direction = s->get("direction", "B") == "S" ? 'S' : 'B';
+        d.decimals = 2;
+        for (const auto& sec : m_securities)
+            if (sec.code == d.code) {
+                d.decimals = sec.decimals;
+                if (d.name.empty())
+                    d.name = sec.name;
+            }
+        parsePrice(s->get("price", "0"), d.price);
+        d.volume = std::clamp<long long>(s->number("volume", 0), 0, 1000000000000LL);
+        d.amount = amountOf(d.price, d.volume);
+        d.commission = commission(d.amount);
+        d.stampTax = d.direction == 'S' ? static_cast<Fen>(std::llround(static_cast<double>(d.amount) * m_stampRate)) : 0;
+        d.contract = s->get("contract");
+        d.dealNo = s->get("dealno");
+        d.currency = currencyOf(d.code);
+        c->deals.push_back(d);
+    }
+    for (const auto* s : data.all("flow")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Flow f;
+        f.date = static_cast<int>(s->number("date", 0));
+        f.business = s->get("business");
+        f.currency = currencyCode(s->get("currency", "0"));
+        parseMoney(s->get("amount", "0"), f.amount);
+        parseMoney(s->get("balance", "0"), f.balance);
+        f.code = s->get("code");
+        f.name = s->get("name");
+        f.note = s->get("note");
+        c->flows.push_back(f);
+    }
+    for (const auto* s : data.all("allotment")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        c->allotments.push_back({static_cast<int>(s->number("date", 0)), s->get("holder"), s->get("code"),
+                                 s->get("name"), s->get("first"), s->number("count", 0)});
+    }
+    for (const auto* s : data.all("fundaccount"))
+        if (Customer* c = owner(s))
+            c->fundAccounts.push_back({s->get("company"), s->get("account"), static_cast<int>(s->number("date", 0))});
+    for (const auto* s : data.all("fundholding")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        FundHolding h;
+        h.code = s->get("code");
+        parseMoney(s->get("shares", "0"), h.shares);
+        h.mode = static_cast<int>(s->number("mode", 0)) == 1 ? 1 : 0;
+        c->fundHoldings.push_back(h);
+    }
+    for (const auto* s : data.all("fundorder")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        FundOrder o;
+        o.date = static_cast<int>(s->number("date", 0));
+        o.time = s->get("time", "100000");
+        o.code = s->get("code");
+        o.business = s->get("business", "申购");
+        parseMoney(s->get("amount", "0"), o.amount);
+        parseMoney(s->get("shares", "0"), o.shares);
+        o.status = s->get("status", "已成");
+        o.contract = s->get("contract");
+        if (const Fund* f = fund(o.code))
+            o.company = f->company;
+        if (const FundAccount* a = fundAccountAt(*c, o.company))
+            o.account = a->account;
+        o.byAmount = o.business != "赎回" && o.business != "转换";
+        c->fundOrders.push_back(o);
+    }
+    for (const auto* s : data.all("wealth")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        WealthHolding w;
+        w.product = s->get("product");
+        parseMoney(s->get("shares", "0"), w.shares);
+        c->wealth.push_back(w);
+    }
+
+    if (!m_prices || std::dynamic_pointer_cast<SeededPrices>(m_prices))
+        m_prices = std::make_shared<SeededPrices>(m_options.seed, m_securities, m_options.priceStepSeconds);
+
+    if (m_customers.empty()) {
+        if (error)
+            *error += "the data holds no customer\n";
+        return false;
+    }
+    return true;
+}
+
+void Brokerage::setPriceSource(std::shared_ptr<PriceSource> source) {
+    if (source)
+        m_prices = std::move(source);
+    else
+        m_prices = std::make_shared<SeededPrices>(m_options.seed, m_securities, m_options.priceStepSeconds);
+}
+
+PriceSource& Brokerage::prices() {
+    if (!m_prices)
+        m_prices = std::make_shared<SeededPrices>(m_options.seed, m_securities, m_options.priceStepSeconds);
+    return *m_prices;
+}
+
+const Brokerage::Customer* Brokerage::customer(const std::string& account) const {
+    for (const auto& c : m_customers)
+        if (c.account == account)
+            return &c;
+    return nullptr;
+}
+
+Brokerage::Customer* Brokerage::customer(const std::string& account) {
+    for (auto& c : m_customers)
+        if (c.account == account)
+            return &c;
+    return nullptr;
+}
+
+std::optional<std::string> Brokerage::customerOfToken(const std::string& token) const {
+    auto it = m_tokens.find(token);
+    if (it == m_tokens.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Reply Brokerage::answer(const Request& q) {
+    std::string action = q.action();
+    Reply r(action, q.get("IphoneKey"));
+    m_client = q.get("from");
+    auto it = m_routes.find(Request::upper(action));
+    if (action.empty()) {
+        r.fail(kErrMalformed, "请求中没有功能号");
+        return r;
+    }
+    if (it == m_routes.end()) {
+        r.fail(kErrRefused, "不支持的功能号：" + action);
+        return r;
+    }
+    if (it->second.needsLogin) {
+        Customer* c = authorise(q, r);
+        if (c == nullptr)
+            return r;
+        m_current = c;
+        matchOrders(*c);
+    }
+    (this->*(it->second.handler))(q, r);
+    m_current = nullptr;
+    return r;
+}
+
+Brokerage::Customer* Brokerage::authorise(const Request& q, Reply& r) {
+    std::string token = q.get("Token");
+    auto it = m_tokens.find(token);
+    if (token.empty() || it == m_tokens.end()) {
+        if (!m_options.checkToken && !m_customers.empty()) {
+            // Without the check, an unknown token speaks for the first customer.
+            if (it != m_tokens.end())
+                return customer(it->second);
+            return &m_customers.front();
+        }
+        r.fail(kErrTokenInvalid, "登录已失效，请重新登录");
+        return nullptr;
+    }
+    Customer* c = customer(it->second);
+    if (c == nullptr)
+        r.fail(kErrTokenInvalid, "登录已失效，请重新登录");
+    return c;
+}
+
+void Brokerage::paged(Reply& r, const Request& q, Reply::Row titles, std::vector<Reply::Row> rows) {
+    long long start = std::max(0LL, q.number("StartPos", 0));
+    long long count = q.number("MaxCount", 10);
+    if (count <= 0)
+        count = 10;
+    count = std::min(count, 200LL);
+    r.set("MaxCount", static_cast<long long>(rows.size()));
+    r.emptyGrid();
+    if (start == 0)
+        r.addRow(std::move(titles));
+    for (long long k = start; k < static_cast<long long>(rows.size()) && k < start + count; ++k)
+        r.addRow(std::move(rows[static_cast<std::size_t>(k)]));
+}
+
+bool Brokerage::inRange(int date, const Request& q, const char* beginKey, const char* endKey) {
+    long long b = q.number(beginKey, 0);
+    long long e = q.number(endKey, 0);
+    if (b > 0 && date < b)
+        return false;
+    if (e > 0 && date > e)
+        return false;
+    return true;
+}
+
+std::string Brokerage::nextSerial(const char* prefix) {
+    long long n = ++m_serials[prefix];
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%06lld", prefix, n);
+    return buf;
+}
+
+Fen Brokerage::commission(Fen amount) const {
+    auto fee = static_cast<Fen>(std::llround(static_cast<double>(amount) * m_commissionRate));
+    return std::max(fee, m_minCommission);
+}
+
+std::optional<PriceQuote> Brokerage::quoteOf(const std::string& code) {
+    if (code.empty())
+        return std::nullopt;
+    return prices().quote(code);
+}
+
+void Brokerage::addFlow(Customer& c, const std::string& business, int currency, Fen amount, const std::string& code,
+                        const std::string& name, const std::string& note) {
+    Flow f;
+    f.date = today();
+    f.business = business;
+    f.currency = currency;
+    f.amount = amount;
+    f.balance = c.cash[currency].balance;
+    f.code = code;
+    f.name = name;
+    f.note = note;
+    c.flows.push_back(f);
+}
+
+const Brokerage::Fund* Brokerage::fund(const std::string& code) const {
+    for (const auto& f : m_funds)
+        if (f.code == code)
+            return &f;
+    return nullptr;
+}
+
+const Brokerage::FundCompany* Brokerage::fundCompany(const std::string& code) const {
+    for (const auto& f : m_fundCompanies)
+        if (f.code == code)
+            return &f;
+    return nullptr;
+}
+
+Brokerage::FundHolding* Brokerage::fundHolding(Customer& c, const std::string& code) {
+    for (auto& h : c.fundHoldings)
+        if (h.code == code)
+            return &h;
+    return nullptr;
+}
+
+const Brokerage::FundAccount* Brokerage::fundAccountAt(const Customer& c, const std::string& company) const {
+    for (const auto& a : c.fundAccounts)
+        if (a.company == company)
+            return &a;
+    return nullptr;
+}
+
+const Brokerage::Product* Brokerage::product(const std::string& code) const {
+    for (const auto& p : m_products)
+        if (p.code == code)
+            return &p;
+    return nullptr;
+}
+
+Fen Brokerage::marketValue(const Customer& c, int currency) {
+    Fen total = 0;
+    for (const auto& h : c.holdings) {
+        if (currencyOf(h.code) != currency)
+            continue;
+        PriceUnits p = h.cost;
+        if (auto q = quoteOf(h.code))
+            p = std::llround(q->last * 10000.0);
+        total += amountOf(p, h.volume);
+    }
+    return total;
+}
+
+// Tokens are opaque to the client: 32 hex digits from the seed and a counter.
+std::string Brokerage::newToken() {
+    std::uint64_t n = ++m_tokenCounter;
+    std::uint64_t seed = m_options.seed;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(mix(seed ^ (n * 2 + 1))),
+                  static_cast<unsigned long long>(mix(seed + n * 0x5851F42D4C957F2Dull)));
+    return buf;
+}
+
+} // namespace tradesim
