@@ -681,9 +681,13 @@ DayData Market::generate(const Security& s, int d, std::int32_t anchorPrice, boo
     for (int m = 1; m <= total; ++m) {
         int k = allDay ? 1 : static_cast<int>(r.below(static_cast<std::uint32_t>(perMinute * 2))) + 1;
         int secs[6];
+        k = std::min(k, 6); // at most 5 deals a minute; the bound keeps the array provably safe
         for (int i = 0; i < k; ++i)
             secs[i] = (m - 1) * 60 + 1 + static_cast<int>(r.below(60));
-        std::sort(secs, secs + k);
+        // A hand insertion sort: g++ 12 misreads std::sort on a small array as out of bounds.
+        for (int i = 1; i < k; ++i)
+            for (int j = i; j > 0 && secs[j - 1] > secs[j]; --j)
+                std::swap(secs[j - 1], secs[j]);
         for (int i = 0; i < k; ++i) {
             lm += r.normal() * stepSd;
             if (s.kind == Kind::Stock || s.kind == Kind::Fund || s.kind == Kind::Bond)

@@ -1,0 +1,71 @@
+#include "platform/gfx/TextLayout.h"
+
+#include "platform/gfx/detail/FontData.h"
+#include "platform/gfx/detail/Qt.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace gfx {
+
+namespace {
+
+QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+} // namespace
+
+Size measureLine(std::string_view utf8, const Font& font, float characterSpacing) {
+    if (font.isNull())
+        return {};
+    if (utf8.empty())
+        return {0, font.lineHeight()};
+    QFontMetricsF m(detail::spacedFont(font, characterSpacing));
+    return {static_cast<float>(m.horizontalAdvance(toQ(utf8))), font.lineHeight()};
+}
+
+TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextAlignment align,
+                     float characterSpacing) {
+    TextBlock block;
+    if (font.isNull())
+        return block;
+    block.lineHeight = font.lineHeight();
+    QString text = toQ(utf8);
+    // A line break inside a paragraph, so one layout handles every line.
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, detail::spacedFont(font, characterSpacing));
+    QTextOption opt;
+    opt.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    // A bounded loop: every line consumes at least one character.
+    for (int guard = 0; guard <= text.size() + 1; ++guard) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width > 0 ? width : 1e9);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        TextLine tl;
+        tl.text = part.toStdString();
+        tl.width = static_cast<float>(line.naturalTextWidth());
+        tl.y = block.lineHeight * static_cast<float>(block.lines.size());
+        block.width = std::max(block.width, tl.width);
+        block.lines.push_back(std::move(tl));
+    }
+    layout.endLayout();
+    float frame = width > 0 ? width : block.width;
+    for (auto& l : block.lines) {
+        if (align == TextAlignment::Center)
+            l.x = (frame - l.width) / 2;
+        else if (align == TextAlignment::Right)
+            l.x = frame - l.width;
+    }
+    return block;
+}
+
+} // namespace gfx

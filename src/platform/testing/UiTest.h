@@ -1,0 +1,88 @@
+#pragma once
+// Headless screens for tests: a key window on the virtual clock, gestures
+// that go through the host window's input path, and ways to read the screen.
+#include "platform/gfx/Recorder.h"
+#include "platform/testing/HeadlessApp.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qpvtest {
+
+// Gestures and screen reading on a window (the key window by default). Each
+// gesture is delivered as desktop input events (mouse, touch, keys, input
+// method) to the window's host, as a user's would be. No time passes.
+namespace ui_input {
+
+ui::Window* target(ui::Window* w = nullptr);
+
+// Centre of `v` in window coordinates.
+ui::Point centerOf(const ui::View& v);
+void tap(ui::Point p, ui::Window* w = nullptr);
+void tap(const ui::View& v);
+void doubleTap(ui::Point p, ui::Window* w = nullptr);
+void doubleTap(const ui::View& v);
+// Press at `from`, `steps` moves to `to`, release there.
+void drag(ui::Point from, ui::Point to, int steps = 10, ui::Window* w = nullptr);
+// Two fingers on a line through `center`, `fromDistance` apart, moving to `toDistance` apart.
+void pinch(ui::Point center, float fromDistance, float toDistance, int steps = 10, ui::Window* w = nullptr);
+// Touch phases one by one (several fingers: one point per finger; ids from 1).
+void touch(const std::vector<ui::Window::TouchInput>& points, ui::Window* w = nullptr);
+// One key press per character.
+void typeText(const std::string& text, ui::Window* w = nullptr);
+// The input method: a composition shown at the caret, then its committed text.
+void composeText(const std::string& preedit, ui::Window* w = nullptr);
+void commitText(const std::string& text, ui::Window* w = nullptr);
+void pressKey(ui::Key key, bool shift = false, ui::Window* w = nullptr);
+// Ctrl + letter.
+void pressShortcut(char letter, ui::Window* w = nullptr);
+void wheel(ui::Point at, float dy, ui::Window* w = nullptr);
+bool rotate(ui::Orientation o);
+
+// Every text and image a full paint of the window draws (window points).
+std::vector<gfx::RecordedText> screenTexts(ui::Window* w = nullptr);
+std::vector<gfx::RecordedImage> screenImages(ui::Window* w = nullptr);
+std::optional<gfx::RecordedText> findText(const std::string& text, ui::Window* w = nullptr);
+// Writes the screen as "<dir>/<name>.png"; dir = $QPV_SNAPSHOT_DIR, else
+// "snapshots" next to the test program. Answers the path ("" on failure).
+std::string snapshot(const std::string& name, ui::Window* w = nullptr);
+std::string snapshotDir();
+
+} // namespace ui_input
+
+// Fixture: HeadlessApp plus a fresh key window (portrait, status bar shown)
+// and the gestures above as members.
+class UiTest : public HeadlessApp {
+protected:
+    void setUpPlatform() override;
+    void tearDownPlatform() override;
+
+    ui::Window& window() { return *m_window; }
+    std::shared_ptr<ui::Window> windowPtr() { return m_window; }
+    // Layout and repaint of what changed.
+    void display() { m_window->displayIfNeeded(); }
+
+    void tap(ui::Point p) { ui_input::tap(p, m_window.get()); }
+    void tap(const ui::View& v) { ui_input::tap(v); }
+    void doubleTap(ui::Point p) { ui_input::doubleTap(p, m_window.get()); }
+    void drag(ui::Point from, ui::Point to, int steps = 10) { ui_input::drag(from, to, steps, m_window.get()); }
+    void pinch(ui::Point c, float from, float to, int steps = 10) { ui_input::pinch(c, from, to, steps, m_window.get()); }
+    void typeText(const std::string& s) { ui_input::typeText(s, m_window.get()); }
+    void composeText(const std::string& s) { ui_input::composeText(s, m_window.get()); }
+    void commitText(const std::string& s) { ui_input::commitText(s, m_window.get()); }
+    void pressKey(ui::Key k, bool shift = false) { ui_input::pressKey(k, shift, m_window.get()); }
+    void pressShortcut(char c) { ui_input::pressShortcut(c, m_window.get()); }
+    bool rotate(ui::Orientation o) { return ui_input::rotate(o); }
+    std::vector<gfx::RecordedText> screenTexts() { return ui_input::screenTexts(m_window.get()); }
+    std::optional<gfx::RecordedText> findText(const std::string& t) { return ui_input::findText(t, m_window.get()); }
+    std::string snapshot(const std::string& name) { return ui_input::snapshot(name, m_window.get()); }
+
+private:
+    std::shared_ptr<ui::Window> m_window;
+};
+
+} // namespace qpvtest

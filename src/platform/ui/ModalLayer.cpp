@@ -1,0 +1,91 @@
+#include "platform/ui/ModalLayer_p.h"
+
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+namespace ui::detail {
+
+ModalOverlay::ModalOverlay(const Rect& frame, const gfx::Color& dim) : View(frame) {
+    setBackgroundColor(dim);
+    setOpaque(false);
+    setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+}
+
+void ModalOverlay::layoutSubviews() {
+    for (auto& s : subviews())
+        if (auto* p = dynamic_cast<ModalPanel*>(s.get()))
+            p->placeInOverlay(bounds());
+}
+
+ModalLayer& ModalLayer::shared() {
+    static ModalLayer layer;
+    return layer;
+}
+
+bool ModalLayer::windowAlive(Window* raw, const std::weak_ptr<View>& weak, bool hadWeak) {
+    if (!raw)
+        return false;
+    if (hadWeak)
+        return !weak.expired();
+    const auto& ws = Application::shared().windows();
+    return std::find(ws.begin(), ws.end(), raw) != ws.end();
+}
+
+void ModalLayer::purge() {
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& e) { return !windowAlive(e.window, e.windowWeak, e.hadWeak); }),
+                    m_entries.end());
+}
+
+bool ModalLayer::present(const std::shared_ptr<View>& panel, ModalKind kind) {
+    purge();
+    Window* w = Application::shared().keyWindow();
+    if (!w || !panel)
+        return false;
+    if (isPresented(panel.get()))
+        return true;
+    gfx::Color dim = kind == ModalKind::Alert ? gfx::Color(0, 0, 0, 0.45f) : gfx::Color(0, 0, 0, 0.3f);
+    auto overlay = std::make_shared<ModalOverlay>(w->bounds(), dim);
+    overlay->addSubview(panel);
+    if (auto* p = dynamic_cast<ModalPanel*>(panel.get()))
+        p->placeInOverlay(overlay->bounds());
+    std::weak_ptr<View> weak = w->weak_from_this();
+    m_entries.push_back({overlay, panel, kind, w, weak, !weak.expired()});
+    w->addSubview(overlay);
+    raise();
+    return true;
+}
+
+void ModalLayer::dismiss(const View* panel) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [panel](const Entry& e) { return e.panel.get() == panel; });
+    if (it == m_entries.end())
+        return;
+    Entry e = *it; // keeps overlay and panel alive until both are off the window
+    m_entries.erase(it);
+    e.panel->removeFromSuperview();
+    e.overlay->removeFromSuperview();
+}
+
+bool ModalLayer::isPresented(const View* panel) {
+    purge();
+    return std::any_of(m_entries.begin(), m_entries.end(), [panel](const Entry& e) { return e.panel.get() == panel; });
+}
+
+void ModalLayer::raise() {
+    for (ModalKind k : {ModalKind::Sheet, ModalKind::Alert})
+        for (auto& e : m_entries)
+            if (e.kind == k && e.overlay->superview())
+                e.overlay->superview()->bringSubviewToFront(e.overlay.get());
+}
+
+void ModalLayer::reset() {
+    auto all = std::move(m_entries);
+    m_entries.clear();
+    for (auto& e : all) {
+        if (windowAlive(e.window, e.windowWeak, e.hadWeak))
+            e.overlay->removeFromSuperview();
+    }
+}
+
+} // namespace ui::detail
