@@ -5,6 +5,7 @@
 
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCHqDataBuffer.h"
+#include "base/QPVVraFunc.h"
 #include "platform/core/Codec.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/File.h"
@@ -70,24 +71,6 @@ bool readWholeFile(const char* szFileName, std::string& out) {
     if (!core::isRegularFile(path))
         return false;
     return core::readFile(path, out, kMaxWholeFile);
-}
-
-// Bytes that are not UTF-8 are taken one character per byte (Latin-1).
-std::string bytesAsUtf8(const char* p, std::size_t n) {
-    std::string_view in(p, n);
-    if (core::isValidUtf8(in))
-        return std::string(in);
-    std::string out;
-    out.reserve(n * 2);
-    for (unsigned char c : in) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 QPVCHqDataBuffer newBuffer(std::string_view bytes) {
@@ -258,7 +241,7 @@ int QPVCMacFilePath::WriteLog(std::string_view strLog) {
 int QPVCMacFilePath::WriteLog(const char* pData, int32_t nDataLen) {
     if (!IsLogOn() || !pData || nDataLen <= 0)
         return 0;
-    return WriteLog(bytesAsUtf8(pData, static_cast<std::size_t>(nDataLen)));
+    return WriteLog(AllocMultChar(std::string_view(pData, static_cast<std::size_t>(nDataLen))));
 }
 
 std::unique_ptr<QPVCHqDataBuffer> QPVCMacFilePath::ShowLog() {

@@ -142,10 +142,13 @@ bool ChangeUTF8ToGBKEx(std::string_view text, QPVCHqDataBuffer* pBuffer) {
 std::string AllocMultChar(const char* sz) {
     if (!sz)
         return std::string();
-    const std::size_t n = std::strlen(sz);
-    if (core::isValidUtf8(std::string_view(sz, n)))
-        return std::string(sz, n);
-    return Latin1ToUtf8(sz, n);
+    return AllocMultChar(std::string_view(sz));
+}
+
+std::string AllocMultChar(std::string_view bytes) {
+    if (core::isValidUtf8(bytes))
+        return std::string(bytes);
+    return Latin1ToUtf8(bytes.data(), bytes.size());
 }
 
 char* QPVVraLTrim(char* sz) {

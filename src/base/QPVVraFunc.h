@@ -43,6 +43,8 @@ bool ChangeUTF8ToGBK(const char* szUtf8, int32_t nLen, QPVCHqDataBuffer* pBuffer
 bool ChangeUTF8ToGBKEx(std::string_view text, QPVCHqDataBuffer* pBuffer);
 // A C string as text: UTF-8 when valid, else one character per byte (Latin-1).
 std::string AllocMultChar(const char* sz);
+// The same for bytes of a known length (zero bytes included).
+std::string AllocMultChar(std::string_view bytes);
 
 // In place; only ' ' counts as blank. NULL is left alone (AllTrim answers a
 // static empty string for NULL).
