@@ -2,6 +2,10 @@
 # glob, so adding a class means adding its .h/.cpp pair and nothing else.
 
 set(QPV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 reports std::string copies at -O2 as overlapping (a known false positive).
+    list(APPEND QPV_WARNINGS -Wno-restrict)
+endif()
 if(QPV_FUZZ)
     # The fuzz build uses clang, whose warnings differ; g++ builds enforce them.
     set(QPV_WARNINGS -Wall -Wextra)
