@@ -4,7 +4,8 @@
 set(QPV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 reports std::string copies at -O2 as overlapping (a known false positive).
-    list(APPEND QPV_WARNINGS -Wno-restrict)
+    # Likewise for std::optional members at -O2.
+    list(APPEND QPV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 if(QPV_FUZZ)
     # The fuzz build uses clang, whose warnings differ; g++ builds enforce them.

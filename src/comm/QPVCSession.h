@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/QPVCNIRecord.h"
+#include "comm/QPVCDataBuffer.h"
+#include "comm/QPVCDataSocket.h"
+#include "platform/core/IdRegistry.h"
+#include "platform/core/Timer.h"
+
+class QPVCCommMsgBase;
+
+// Channel kinds.
+constexpr int QPV_TRANS_QUOTE = 0;
+constexpr int QPV_TRANS_EXCHANGE = 0x2000;
+// Head of a trading frame (bytes D3 07).
+extern const int16_t g_nJyHeader;
+
+// One TCP connection to one server: frames outgoing packets (enciphering
+// trading requests), logs in to the quote server and judges its answer,
+// reassembles incoming packets with head searching, watches the quote
+// server's liveness, and reports every event to its manager as a
+// notification record.
+//
+// Outgoing frames wait in one ordered queue: nothing offered is dropped
+// (a full queue refuses with 0), the quote login ask goes out first, and
+// frames offered before the session is ready wait until it is. Frames are
+// handed to the socket in chunks of at most kChunkSize bytes, the next when
+// the previous write has completed.
+class QPVCSession {
+public:
+    static constexpr int32_t kChunkSize = 1024;
+    static constexpr double kWatchdogSeconds = 1800.0;
+    static constexpr double kConfirmDelay = 0.1;
+    static constexpr int32_t kQuoteHeadSize = 8;
+    static constexpr int32_t kTradeHeadSize = 6;
+    static constexpr int32_t kLoginAskSize = 148;
+    static constexpr int32_t kDefaultQuoteCap = 64 * 1024 * 1024;
+    static constexpr int32_t kDefaultTradeCap = 8 * 1024 * 1024;
+    static constexpr std::size_t kDefaultQueueFrames = 4096;
+    static constexpr std::size_t kDefaultQueueBytes = 64u * 1024 * 1024;
+
+    // Largest packet each channel accepts; a head announcing more is dropped
+    // like one with a negative length.
+    static int32_t s_nQuotePacketCap;
+    static int32_t s_nTradePacketCap;
+    // Bounds of the send queue (frames and bytes waiting, the one in flight excluded).
+    static std::size_t s_nMaxQueueFrames;
+    static std::size_t s_nMaxQueueBytes;
+    // Back to the defaults above (test fixtures).
+    static void ResetLimits();
+
+    explicit QPVCSession(QPVCCommMsgBase* pComm);
+    virtual ~QPVCSession();
+    QPVCSession(const QPVCSession&) = delete;
+    QPVCSession& operator=(const QPVCSession&) = delete;
+
+    // 1 connect started; 2 a socket already existed (a connected record
+    // follows kConfirmDelay later if the session is ready then); 0 failure.
+    // The user, password and proxy arguments are not used.
+    int Connect(const char* szAddress, int nPort, const char* pszUID, const char* pszPwd, int nTransType,
+                int cProxyInfo);
+    // Frames and queues one packet: 1, or 0 when refused (queue full, no
+    // cipher key on the trading channel, a session that has ended). NULL and
+    // 0 is the quote keep-alive with its watchdog. The caller's bytes are
+    // never changed.
+    int Send(const char* pData, int32_t nLen);
+    void Close();
+    void CloseEx();
+    void EndSession(bool bNotify);
+    void ReleaseEx();
+
+    bool IsConnect() const { return m_nSessionStatus == 2; }
+    bool IsExchange() const { return (m_nTransType & QPV_TRANS_EXCHANGE) != 0; }
+    int GetLoginType() const { return m_nLoginSrvType; }
+    bool CanClose() const { return m_nInNotify <= 0; }
+    // The connection ended (or never started) for good.
+    bool IsEnded() const { return m_bEnded; }
+    // The 32-bit id that the records carry in their session field.
+    int32_t GetSessionId() const { return static_cast<int32_t>(m_Id.id()); }
+    int GetStatus() const { return m_nSessionStatus; }
+    // Frames waiting behind the one in flight.
+    std::size_t GetQueuedFrames() const { return m_aySendQueue.size(); }
+
+    // From the data socket.
+    void OnConnect(bool bSuccess);
+    void OnReceiveData(const char* pData, int32_t nLen);
+    // bWritten: the socket completed the previous write.
+    void OnSendData(bool bWritten = false);
+    void OnSessionEnd();
+
+    int SendMessage(int, int, int, const CNI_General* pRecord);
+
+    // The 148-byte login ask.
+    static std::vector<char> BuildLoginAsk();
+
+protected:
+    // The connection object; tests stand in a scripted one.
+    virtual std::unique_ptr<QPVCDataSocket> CreateSocket();
+
+private:
+    bool IsOpen() const { return m_pSocket && m_pSocket->m_hSocket != 0; }
+    void Deliver(CNI_General& rec);
+    void SendRecord(int32_t nType, int32_t nStatus, int32_t nTotal, int32_t nDone, const char* pData);
+    int QueueFrame(std::vector<char>&& frame);
+    void AfterStep();
+    void Log(const char* szWhat) const;
+
+    // Reassembly.
+    bool ReceiveQuote(const char* p, int32_t n);
+    bool ReceiveTrade(const char* p, int32_t n);
+    bool ScanHeadByte(uint8_t c);
+    bool CompletePacket();
+    bool OnServerReply(const char* pData, int32_t nLen);
+
+    QPVCCommMsgBase* m_pComm;
+    std::unique_ptr<QPVCDataSocket> m_pSocket;
+    QPVCDataBuffer m_ReceivedData;
+    QPVCDataBuffer m_SendData;
+    std::deque<std::vector<char>> m_aySendQueue;
+    std::size_t m_nQueuedBytes = 0;
+    int m_nPacketFlagReceived = 0;
+    uint8_t m_cLenBytes[4] = {};
+    int m_nLenReceived = 0;
+    int m_nSessionStatus = 0;
+    int m_nTransType = QPV_TRANS_QUOTE;
+    int m_nInNotify = 0;
+    bool m_bToClose = false;
+    bool m_bRemoteClose = false;
+    bool m_bBusy = false;
+    bool m_bWritePending = false;
+    bool m_bEnded = false;
+    double m_tmCheckCommBegin = -1.0; // below 0: unset
+    bool m_cTestSrvData = true;
+    int m_nLoginSrvType = 0;
+    core::Timer m_tmConfirm;
+    core::RegisteredId m_Id;
+};
