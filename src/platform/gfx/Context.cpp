@@ -182,7 +182,17 @@ QPen ContextImpl::pen() const {
     return p;
 }
 
-void ContextImpl::stroke(QPainter& p, const QPainterPath& outline, const QPen& pen) const {
+void ContextImpl::stroke(QPainter& p, const QPainterPath& outline, const QPen& given) const {
+    QPen pen(given);
+    // A round cap on a stroke at most two device pixels wide covers what a
+    // square cap covers, up to a fraction of a corner pixel, and costs many
+    // times less to rasterise (chart grids and curves are thousands of them).
+    if (pen.capStyle() == Qt::RoundCap) {
+        const QTransform& t = p.worldTransform();
+        const double scale = std::sqrt(std::abs(t.determinant())) * p.device()->devicePixelRatioF();
+        if (pen.widthF() * scale <= 2.0)
+            pen.setCapStyle(Qt::SquareCap);
+    }
     if (pen.joinStyle() != Qt::MiterJoin || pen.style() != Qt::SolidLine || pen.widthF() <= 0) {
         p.strokePath(outline, pen);
         return;
@@ -665,8 +675,10 @@ Point Context::textPosition() const { return m_impl->textPos; }
 namespace {
 
 // Paints one line of text with its baseline at `baseline` in the context's
-// text mode; records it when visible.
-void paintLine(detail::ContextImpl& c, const QString& text, const QPointF& baseline, const QFont& qf) {
+// text mode. In the clip modes the glyphs are added to `clipGlyphs`, which
+// the caller makes the clip once the whole text is drawn.
+void paintLine(detail::ContextImpl& c, const QString& text, const QPointF& baseline, const QFont& qf,
+               QPainterPath& clipGlyphs) {
     const TextMode mode = c.st.textMode;
     const bool fill = mode == TextMode::Fill || mode == TextMode::FillStroke || mode == TextMode::FillClip ||
                       mode == TextMode::FillStrokeClip;
@@ -692,6 +704,13 @@ void paintLine(detail::ContextImpl& c, const QString& text, const QPointF& basel
         });
     }
     if (clip)
+        clipGlyphs.addPath(glyphs);
+}
+
+bool clipsText(TextMode m) { return m >= TextMode::FillClip && m <= TextMode::Clip; }
+
+void applyTextClip(detail::ContextImpl& c, const QPainterPath& glyphs) {
+    if (clipsText(c.st.textMode))
         c.painter->setClipPath(glyphs, Qt::IntersectClip);
 }
 
@@ -704,7 +723,9 @@ float Context::showText(std::string_view utf8) {
     const QFont qf = detail::spacedFont(c.st.font, c.st.charSpacing);
     const QString text = toQ(utf8);
     const float adv = static_cast<float>(QFontMetricsF(qf).horizontalAdvance(text));
-    paintLine(c, text, QPointF(c.textPos.x, c.textPos.y), qf);
+    QPainterPath clipGlyphs;
+    paintLine(c, text, QPointF(c.textPos.x, c.textPos.y), qf, clipGlyphs);
+    applyTextClip(c, clipGlyphs);
     if (c.st.textMode != TextMode::Invisible && c.st.textMode != TextMode::Clip) {
         const Font& f = c.st.font;
         c.recordText(utf8, QRectF(c.textPos.x, c.textPos.y - f.ascent(), adv, f.lineHeight()),
@@ -722,7 +743,9 @@ Size Context::drawText(std::string_view utf8, Point p, const Font& font) {
     if (utf8.empty())
         return sz;
     const QFont qf = detail::spacedFont(font, c.st.charSpacing);
-    paintLine(c, toQ(utf8), QPointF(p.x, p.y + font.ascent()), qf);
+    QPainterPath clipGlyphs;
+    paintLine(c, toQ(utf8), QPointF(p.x, p.y + font.ascent()), qf, clipGlyphs);
+    applyTextClip(c, clipGlyphs);
     if (c.st.textMode != TextMode::Invisible && c.st.textMode != TextMode::Clip)
         c.recordText(utf8, QRectF(p.x, p.y, sz.width, sz.height),
                      c.st.textMode == TextMode::Stroke ? c.st.stroke : c.st.fill, font);
@@ -736,17 +759,19 @@ Size Context::drawText(std::string_view utf8, const Rect& rect, const Font& font
     const TextBlock block = layoutText(utf8, font, rect.width(), align, c.st.charSpacing);
     const QFont qf = detail::spacedFont(font, c.st.charSpacing);
     float widest = 0, height = 0, minX = rect.width();
+    QPainterPath clipGlyphs;
     for (size_t i = 0; i < block.lines.size(); ++i) {
         const TextLine& l = block.lines[i];
         // The first line always shows; later ones only while they fit whole.
         if (i > 0 && l.y + block.lineHeight > rect.height())
             break;
         if (!l.text.empty())
-            paintLine(c, toQ(l.text), QPointF(rect.x() + l.x, rect.y() + l.y + font.ascent()), qf);
+            paintLine(c, toQ(l.text), QPointF(rect.x() + l.x, rect.y() + l.y + font.ascent()), qf, clipGlyphs);
         widest = std::max(widest, l.width);
         minX = std::min(minX, l.x);
         height = l.y + block.lineHeight;
     }
+    applyTextClip(c, clipGlyphs);
     if (c.st.textMode != TextMode::Invisible && c.st.textMode != TextMode::Clip)
         c.recordText(utf8, QRectF(rect.x() + std::max(0.0f, minX), rect.y(), widest, height),
                      c.st.textMode == TextMode::Stroke ? c.st.stroke : c.st.fill, font);

@@ -54,8 +54,8 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix) {
 int qtPixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
 Font makeFont(const std::string& family, bool bold, float size) {
-    if (!(size > 0) || family.empty())
-        return {};
+    if (!(size > 0) || family.empty() || !QGuiApplication::instance())
+        return {}; // Qt fonts need the application object
     QFont f(QString::fromStdString(family));
     QStringList fams{QString::fromStdString(family)};
     if (family != kCjkFamily)

@@ -34,6 +34,7 @@ TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextA
     block.lineHeight = font.lineHeight();
     QString text = toQ(utf8);
     // A line break inside a paragraph, so one layout handles every line.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, detail::spacedFont(font, characterSpacing));
     QTextOption opt;

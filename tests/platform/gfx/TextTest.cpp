@@ -130,6 +130,16 @@ TEST(GfxText, DrawingModesInvisibleStrokeAndClip) {
     EXPECT_GT(inked(c, 100, 0, 150, 50, 0.5f), 0);
     EXPECT_LT(inked(c, 100, 0, 150, 50, 0.5f), 50 * 50 / 2);
     EXPECT_EQ(inked(c, 160, 0, 200, 50), 0);
+
+    // Wrapped text clips to the glyphs of all its lines together.
+    Canvas m(40, 80);
+    Context& h = m.context();
+    h.setTextDrawingMode(TextMode::Clip);
+    h.drawText("W W", Rect(0, 0, 35, 80), f);
+    h.fillRect({0, 0, 40, 80});
+    const int lh = static_cast<int>(f.lineHeight());
+    EXPECT_GT(inked(m, 0, 0, 40, lh, 0.5f), 0);
+    EXPECT_GT(inked(m, 0, lh, 40, 2 * lh, 0.5f), 0);
 }
 
 TEST(GfxText, CharacterSpacingAndShowTextAdvance) {
