@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <string>
 
 std::unique_ptr<QPVCCommDataManager> g_pComm;
 std::unique_ptr<QPVCCommDataManager> g_pExchangeCommManager;
@@ -48,34 +49,46 @@ void QPVCCommDataManager::SetReconnectNotifier(Notifier fn) {
     s_fnNotifier = std::move(fn);
 }
 
-int QPVCCommDataManager::InitAllComm() {
+namespace {
+// Whichever of the quote manager and its disk cache is missing.
+void MakeQuoteObjects() {
     if (!g_pComm)
         g_pComm = std::make_unique<QPVCCommDataManager>(0);
+    if (!g_pHqDisk)
+        g_pHqDisk = std::make_unique<QPVCHqDisk>(g_pComm.get());
+}
+
+// Whichever of the trading manager and the hub listening to it is missing.
+void MakeTradingObjects() {
     if (!g_pExchangeCommManager)
         g_pExchangeCommManager = std::make_unique<QPVCCommDataManager>(0x2000);
     if (!g_pExchangeComm) {
         g_pExchangeComm = std::make_unique<QPVCExchangeComm>();
         g_pExchangeComm->SetCommDataManager(g_pExchangeCommManager.get());
     }
-    if (!g_pHqDisk)
-        g_pHqDisk = std::make_unique<QPVCHqDisk>(g_pComm.get());
+}
+
+// The address asked for, else the channel's current one, else the default.
+std::string ResolveAddress(const char* szAddress, const std::unique_ptr<QPVCHqDataBuffer>& pCurrent) {
+    if (szAddress)
+        return szAddress;
+    if (pCurrent && !pCurrent->IsEmpty())
+        return pCurrent->m_lpszBuffer();
+    return QPVCCommDataManager::GetDefaultAddress();
+}
+} // namespace
+
+int QPVCCommDataManager::InitAllComm() {
+    MakeQuoteObjects();
+    MakeTradingObjects();
     SetHQAddress(GetDefaultAddress(), -1, false);
     SetJYAddress(GetDefaultAddress(), -1, false);
     return 0;
 }
 
 int QPVCCommDataManager::InitComm(const char* szAddress, int nPort, bool bForce) {
-    if (!g_pComm)
-        g_pComm = std::make_unique<QPVCCommDataManager>(0);
-    if (!g_pHqDisk)
-        g_pHqDisk = std::make_unique<QPVCHqDisk>(g_pComm.get());
-    std::string strAddress;
-    if (szAddress)
-        strAddress = szAddress;
-    else if (g_curHQConnect && !g_curHQConnect->IsEmpty())
-        strAddress = g_curHQConnect->m_lpszBuffer();
-    else
-        strAddress = GetDefaultAddress();
+    MakeQuoteObjects();
+    const std::string strAddress = ResolveAddress(szAddress, g_curHQConnect);
     if (nPort == 0)
         nPort = g_nHQPort;
     QPVCCommDataManager& m = *g_pComm;
@@ -89,19 +102,8 @@ int QPVCCommDataManager::InitComm(const char* szAddress, int nPort, bool bForce)
 }
 
 int QPVCCommDataManager::InitExchangeComm(const char* szAddress, int nPort, bool bForce) {
-    if (!g_pExchangeCommManager)
-        g_pExchangeCommManager = std::make_unique<QPVCCommDataManager>(0x2000);
-    if (!g_pExchangeComm) {
-        g_pExchangeComm = std::make_unique<QPVCExchangeComm>();
-        g_pExchangeComm->SetCommDataManager(g_pExchangeCommManager.get());
-    }
-    std::string strAddress;
-    if (szAddress)
-        strAddress = szAddress;
-    else if (g_curJYConnect && !g_curJYConnect->IsEmpty())
-        strAddress = g_curJYConnect->m_lpszBuffer();
-    else
-        strAddress = GetDefaultAddress();
+    MakeTradingObjects();
+    const std::string strAddress = ResolveAddress(szAddress, g_curJYConnect);
     if (nPort == 0)
         nPort = g_nJYPort;
     QPVCCommDataManager& m = *g_pExchangeCommManager;

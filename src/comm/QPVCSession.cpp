@@ -120,11 +120,13 @@ int QPVCSession::Connect(const char* szAddress, int nPort, const char*, const ch
                 return;
             CNI_Connected rec;
             Deliver(rec);
+            AfterStep(); // a Close asked for during the record
         });
         return 2;
     }
     m_pSocket = CreateSocket();
     m_bEnded = false;
+    m_bToClose = false; // a close asked for on an earlier connection is done
     if (!m_pSocket || !m_pSocket->Connect(szAddress, nPort)) {
         ReleaseEx();
         m_bEnded = true;
@@ -133,6 +135,7 @@ int QPVCSession::Connect(const char* szAddress, int nPort, const char*, const ch
     CNI_General rec;
     rec.m_nType = CNI_TYPE_CONNECTING;
     Deliver(rec);
+    AfterStep();
     return 1;
 }
 
@@ -285,8 +288,15 @@ int QPVCSession::Send(const char* pData, int32_t nLen) {
     const char* pFrame = frame.data(); // stays valid: a deque keeps its elements in place
     if (!QueueFrame(std::move(frame)))
         return 0;
-    if (IsConnect())
+    if (IsConnect()) {
+        // A listener that sends from inside this record must not start the
+        // writer: it would take this very frame off the queue while the
+        // record still points at it.
+        const bool bWasBusy = m_bBusy;
+        m_bBusy = true;
         SendRecord(CNI_TYPE_SEND, CNI_STATUS_OPENED, nFrameLen, nFrameLen, pFrame);
+        m_bBusy = bWasBusy;
+    }
     if (!m_bBusy)
         OnSendData();
     AfterStep();
@@ -344,7 +354,7 @@ void QPVCSession::OnReceiveData(const char* pData, int32_t nLen) {
     if (!IsOpen() || m_nSessionStatus == 0 || nLen < 0 || !pData)
         return;
     ++m_nInNotify; // a Close asked for during this read ends the session after it
-    const bool bGoOn = IsExchange() ? ReceiveTrade(pData, nLen) : ReceiveQuote(pData, nLen);
+    const bool bGoOn = ReceivePackets(pData, nLen);
     --m_nInNotify;
     if (bGoOn && IsOpen() && m_ReceivedData.m_pszBuffer() && IsConnect())
         SendRecord(CNI_TYPE_RECEIVE, CNI_STATUS_PARTIAL, m_ReceivedData.m_cbBuffer(),
@@ -352,7 +362,9 @@ void QPVCSession::OnReceiveData(const char* pData, int32_t nLen) {
     AfterStep();
 }
 
-bool QPVCSession::ReceiveQuote(const char* p, int32_t n) {
+// Both channels: bytes go into the open packet in blocks; outside a packet
+// they are searched one by one for the next head.
+bool QPVCSession::ReceivePackets(const char* p, int32_t n) {
     int32_t i = 0;
     while (i < n) {
         if (!IsOpen())
@@ -364,31 +376,8 @@ bool QPVCSession::ReceiveQuote(const char* p, int32_t n) {
                 std::memcpy(m_ReceivedData.m_pszBuffer() + m_ReceivedData.m_nIndex(), p + i,
                             static_cast<std::size_t>(nCopy));
                 m_ReceivedData.setM_nIndex(m_ReceivedData.m_nIndex() + nCopy);
-                m_tmCheckCommBegin = core::Clock::now();
-                i += nCopy;
-            }
-            if (m_ReceivedData.m_nIndex() >= m_ReceivedData.m_cbBuffer() && !CompletePacket())
-                return false;
-            continue;
-        }
-        if (!ScanHeadByte(static_cast<uint8_t>(p[i++])))
-            return false;
-    }
-    return true;
-}
-
-bool QPVCSession::ReceiveTrade(const char* p, int32_t n) {
-    int32_t i = 0;
-    while (i < n) {
-        if (!IsOpen())
-            return false;
-        if (m_ReceivedData.m_pszBuffer()) {
-            const int32_t nMissing = m_ReceivedData.m_cbBuffer() - m_ReceivedData.m_nIndex();
-            const int32_t nCopy = std::min(n - i, nMissing);
-            if (nCopy > 0) {
-                std::memcpy(m_ReceivedData.m_pszBuffer() + m_ReceivedData.m_nIndex(), p + i,
-                            static_cast<std::size_t>(nCopy));
-                m_ReceivedData.setM_nIndex(m_ReceivedData.m_nIndex() + nCopy);
+                if (!IsExchange()) // only the quote server is watched
+                    m_tmCheckCommBegin = core::Clock::now();
                 i += nCopy;
             }
             if (m_ReceivedData.m_nIndex() >= m_ReceivedData.m_cbBuffer() && !CompletePacket())

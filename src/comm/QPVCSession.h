@@ -110,8 +110,7 @@ private:
     void Log(const char* szWhat) const;
 
     // Reassembly.
-    bool ReceiveQuote(const char* p, int32_t n);
-    bool ReceiveTrade(const char* p, int32_t n);
+    bool ReceivePackets(const char* p, int32_t n);
     bool ScanHeadByte(uint8_t c);
     bool CompletePacket();
     bool OnServerReply(const char* pData, int32_t nLen);
