@@ -1,0 +1,247 @@
+// The start-up data object against the quote simulator over loopback: the
+// first run fills and stores the tables, a second run starts from the stored
+// files, a manual re-initialisation asks again, server files and the code
+// search go through the real channel.
+#include "QuoteRefFixture.h"
+
+#include "comm/QPVCSession.h"
+#include "quotesim/QuoteServer.h"
+#include "quotesim/QuoteService.h"
+
+#include <algorithm>
+
+using namespace qreftest;
+
+namespace {
+
+class Loopback : public QuoteRefTest {
+protected:
+    void tearDownPlatform() override {
+        QPVCDealInitStock::ResetGlobals();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        // Closed sockets linger on the one clock; let them finish.
+        advance(30.0);
+        runUntil([] { return false; }, 0.05);
+        QuoteRefTest::tearDownPlatform();
+    }
+
+    void StartServer(quotesim::ServiceOptions so = {}) {
+        quotesim::MarketOptions mo;
+        mo.seed = 42;
+        mo.date = 20240103;
+        mo.time = 10 * 3600 + 30 * 60;
+        market = std::make_shared<quotesim::Market>(mo);
+        server = std::make_unique<quotesim::QuoteServer>(quotesim::ServerOptions{},
+                                                         std::make_shared<quotesim::QuoteService>(market, so));
+        server->onLog = [this](const std::string& line) { log.push_back(line); };
+        std::string err;
+        ASSERT_TRUE(server->start(&err)) << err;
+    }
+    // As the service start-up does it: open the quote channel, then load.
+    void StartClient() {
+        QPVCCommDataManager::InitAllComm();
+        QPVCCommDataManager::SetHQAddress("127.0.0.1", server->port(), true);
+        QPVCCommDataManager::InitComm(nullptr, 0);
+        D().SetCommDataManager(g_pComm.get());
+        D().LoadInitData();
+    }
+    bool Connected() { return g_pComm && g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }
+    int Asked(const char* type) const {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(type) != std::string::npos && l.find("answer") != std::string::npos;
+        }));
+    }
+    // Restarts the client process: fresh globals over the same documents directory.
+    void Restart() {
+        QPVCDealInitStock::ResetGlobals();
+        QPVCCommDataManager::ResetAllComm();
+        QPVResetSettingsState();
+        g_pSystermConfig = std::make_unique<QPVCSystermConfig>();
+        QPVCDealInitStock::SetNotifier([this](const char* sz) { notices.emplace_back(sz); });
+        g_pStockTypeEx = std::make_unique<QPVStockTypeEx>();
+        g_pDealInitStock = std::make_unique<QPVCDealInitStock>();
+        notices.clear();
+        log.clear();
+    }
+
+    std::shared_ptr<quotesim::Market> market;
+    std::unique_ptr<quotesim::QuoteServer> server;
+    std::vector<std::string> log;
+};
+
+TEST_F(Loopback, FirstRunFillsAndStoresTheTablesThenASecondRunStartsFromThem) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_EQ(D().m_pObjList.size(), market->exchanges().size());
+    EXPECT_EQ(notices, std::vector<std::string>{"获取初始化数据成功!"});
+    const std::string stored = Read(DataFile("Setting/INITInfo.dat"));
+    ASSERT_FALSE(stored.empty());
+    // The tables answer lookups and searches, and the menus stand.
+    int found = 0;
+    for (const quotesim::Security& sec : market->securities()) {
+        // Tables are found by the code type's market (bonds 0x1111 sit in 0x1101 and are not).
+        if ((sec.type & 0xFFF0) != (market->exchangeOf(sec).code & 0xFFF0))
+            continue;
+        ++found;
+        CodeInfo c = QPVMakeCodeInfo(sec.type, sec.code.c_str());
+        auto u = D().GetStockUserInfo(&c);
+        ASSERT_TRUE(u) << sec.code;
+        EXPECT_EQ(std::string(u->m_cStockName), sec.nameGb.substr(0, 12));
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_TRUE(D().IsHaveValidMenu());
+    EXPECT_EQ(D().m_pHQMarketMenu.size(), 2u);
+    EXPECT_NE(g_pStockTypeEx->Get(0x1101), nullptr);
+
+    // Second run: the stored tables are used and nothing is asked.
+    Restart();
+    StartClient();
+    EXPECT_EQ(D().m_pObjList.size(), market->exchanges().size());
+    EXPECT_FALSE(D().m_bFromBundle);
+    ASSERT_TRUE(runUntil([&] { return Connected(); }));
+    runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(Asked("0x0101"), 0);
+    EXPECT_EQ(D().m_bRequestInit, 0);
+
+    // Manual re-initialisation asks again, and one outstanding request is enough.
+    D().ReQuestInitData(0x0102);
+    D().ReQuestInitData(0x0102);
+    ASSERT_TRUE(runUntil([&] { return D().m_bRequestInit == 0; }));
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_EQ(notices, std::vector<std::string>{"获取初始化数据成功!"});
+}
+
+TEST_F(Loopback, RequestMadeWhileConnectingIsNotLost) {
+    StartServer();
+    // Stored tables without Shenzhen: the load asks at once, before the login.
+    Write(DataFile("Setting/INITInfo.dat"), InitFile({ShBlock()}));
+    StartClient();
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(D().m_bRequestInit, 1);
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_EQ(D().m_pObjList.size(), market->exchanges().size());
+}
+
+TEST_F(Loopback, BundleCopyShowsListsAtOnceAndFreshTablesFollow) {
+    StartServer();
+    // A bundle copy of only Shanghai and Shenzhen.
+    Restart();
+    std::vector<std::string> blocks = {ShBlock(), SzBlock()};
+    Write(m_bundle + "/INITInfo.dat", InitFile(blocks));
+    StartClient();
+    EXPECT_TRUE(D().IsHaveShSz());
+    EXPECT_TRUE(D().m_bFromBundle);
+    EXPECT_TRUE(D().IsHaveValidMenu());
+    ASSERT_TRUE(runUntil([&] { return D().m_pObjList.size() == market->exchanges().size(); }));
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_FALSE(D().m_bFromBundle);
+    EXPECT_TRUE(core::fileExists(DataFile("Setting/INITInfo.dat")));
+}
+
+TEST_F(Loopback, ServerDownAtStartIsAskedOnceItIsUp) {
+    // Nothing listens yet: the request cannot be kept by a failed session.
+    StartServer();
+    const uint16_t port = server->port();
+    server->stop();
+    StartClient();
+    runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(D().m_bRequestInit, 0);
+    // The server comes back on the same port; the heartbeat reconnects.
+    quotesim::ServerOptions o;
+    o.port = port;
+    server = std::make_unique<quotesim::QuoteServer>(o, std::make_shared<quotesim::QuoteService>(market));
+    server->onLog = [this](const std::string& line) { log.push_back(line); };
+    ASSERT_TRUE(server->start());
+    for (int i = 0; i < 10 && !D().IsHaveShSz(); ++i) {
+        advance(20.0);
+        runUntil([&] { return D().IsHaveShSz(); }, 1.0);
+    }
+    EXPECT_TRUE(D().IsHaveShSz());
+    EXPECT_TRUE(core::fileExists(DataFile("Setting/INITInfo.dat")));
+}
+
+TEST_F(Loopback, ServerFileReachesTheWaitingDelegateAfterTheDelay) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    auto screen = std::make_shared<int>(0);
+    int heard = 0;
+    D().setDownfileDelegate(screen, [&] { ++heard; });
+    D().RequestFundComClass(0);
+    ASSERT_TRUE(runUntil([&] { return !notices.empty() && notices.back() == "下载文件完成⋯⋯"; }));
+    EXPECT_EQ(heard, 0);
+    advance(0.049);
+    EXPECT_EQ(heard, 0);
+    advance(0.002);
+    EXPECT_EQ(heard, 1);
+    int32_t n = 0;
+    auto data = D().GetFundComClassData(&n);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data.get(), static_cast<std::size_t>(n)), market->fundComClassFile());
+    EXPECT_EQ(QPVCDealInitStock::GetServerFileCRC("Fund_Com_Class.ini"), market->fileCrc(market->fundComClassFile()));
+
+    // The next request carries the stored CRC; a screen that went away hears nothing.
+    D().RequestFundComClass(0);
+    screen.reset();
+    ASSERT_TRUE(runUntil([&] { return notices.size() >= 3; }));
+    advance(0.1);
+    EXPECT_EQ(heard, 1);
+    // A cleared delegate: no timer at all.
+    D().setDownfileDelegate({}, {});
+    D().RequestFundComClass(1);
+    ASSERT_TRUE(runUntil([&] { return notices.size() >= 4; }));
+    advance(0.1);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(Loopback, BlockDefArrivesAndBuildsTheSystemBlockMenu) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    D().RequestSysBlockFile();
+    ASSERT_TRUE(runUntil([&] { return D().LaodSysBlockName(nullptr, false)->GetCount() > 1; }));
+    const auto& sections = market->blockSections();
+    ASSERT_FALSE(sections.empty());
+    QPVCMenuData* root = D().LaodSysBlockName(nullptr, false);
+    EXPECT_EQ(root->GetCount(), static_cast<int>(sections.size()) + 1);
+    const QPVCMenuData* first = D().LaodSysBlockName(sections[0].first.c_str(), false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetCount(), static_cast<int>(sections[0].second.size()));
+    EXPECT_EQ(first->m_ayMenuInfo[0]->m_strName, sections[0].second[0]);
+    EXPECT_NE(GetExternDllCRC("block.def"), 0u);
+}
+
+class SearchScreen : public QPVNetSearchAsker {
+public:
+    std::vector<std::string> shown;
+    int NetSearchResult(const QPVCHqDataBuffer* p) override {
+        const int32_t n = QPVCDealInitStock::GetSearchAnswerCount(p);
+        for (int32_t i = 0; i < n; ++i) {
+            StockInitInfo rec;
+            std::memcpy(&rec, p->m_lpszBuffer() + 20 + 32 * i, sizeof rec);
+            if (g_pDealInitStock->SearchStock(&rec, true) == 0)
+                shown.push_back(QPVCodeInfoText(rec.m_ciStockCode));
+        }
+        return 0;
+    }
+};
+
+TEST_F(Loopback, NetworkSearchAddsOnlyNewCodes) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    auto screen = std::make_shared<SearchScreen>();
+    D().setM_pUITableView(screen);
+    // Every code the server finds is held already: nothing new to show.
+    D().NetSearchCode("600", screen.get());
+    ASSERT_TRUE(runUntil([&] { return D().m_pStockBuffer.m_cbBuffer() > 0; }));
+    EXPECT_TRUE(screen->shown.empty());
+    EXPECT_TRUE(D().m_pNetStockList.empty());
+}
+
+} // namespace
