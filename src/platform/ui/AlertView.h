@@ -87,9 +87,8 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 private:
-    class Panel;
-    friend class Panel;
     void relayout();
+    void placeIn(const Rect& screen);
     Rect buttonRect(int index) const; // own coordinates
     int buttonAt(Point p) const;
     void finish(int index, bool clicked);

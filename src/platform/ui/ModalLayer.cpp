@@ -6,21 +6,24 @@
 
 namespace ui::detail {
 
-ModalOverlay::ModalOverlay(const Rect& frame, const gfx::Color& dim) : View(frame) {
+ModalOverlay::ModalOverlay(const Rect& frame, const gfx::Color& dim, std::function<void(const Rect&)> place)
+    : View(frame), m_place(std::move(place)) {
     setBackgroundColor(dim);
     setOpaque(false);
     setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
 }
 
-void ModalOverlay::layoutSubviews() {
-    for (auto& s : subviews())
-        if (auto* p = dynamic_cast<ModalPanel*>(s.get()))
-            p->placeInOverlay(bounds());
+void ModalOverlay::layoutSubviews() { placePanel(); }
+
+void ModalOverlay::placePanel() {
+    if (m_place)
+        m_place(bounds());
 }
 
 ModalLayer& ModalLayer::shared() {
-    static ModalLayer layer;
-    return layer;
+    // Never destroyed: the views it may hold must not outlive the kit's statics.
+    static ModalLayer* layer = new ModalLayer;
+    return *layer;
 }
 
 bool ModalLayer::windowAlive(Window* raw, const std::weak_ptr<View>& weak, bool hadWeak) {
@@ -38,7 +41,7 @@ void ModalLayer::purge() {
                     m_entries.end());
 }
 
-bool ModalLayer::present(const std::shared_ptr<View>& panel, ModalKind kind) {
+bool ModalLayer::present(const std::shared_ptr<View>& panel, ModalKind kind, std::function<void(const Rect&)> place) {
     purge();
     Window* w = Application::shared().keyWindow();
     if (!w || !panel)
@@ -46,10 +49,9 @@ bool ModalLayer::present(const std::shared_ptr<View>& panel, ModalKind kind) {
     if (isPresented(panel.get()))
         return true;
     gfx::Color dim = kind == ModalKind::Alert ? gfx::Color(0, 0, 0, 0.45f) : gfx::Color(0, 0, 0, 0.3f);
-    auto overlay = std::make_shared<ModalOverlay>(w->bounds(), dim);
+    auto overlay = std::make_shared<ModalOverlay>(w->bounds(), dim, std::move(place));
     overlay->addSubview(panel);
-    if (auto* p = dynamic_cast<ModalPanel*>(panel.get()))
-        p->placeInOverlay(overlay->bounds());
+    overlay->placePanel();
     std::weak_ptr<View> weak = w->weak_from_this();
     m_entries.push_back({overlay, panel, kind, w, weak, !weak.expired()});
     w->addSubview(overlay);

@@ -5,27 +5,26 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace ui::detail {
 
-// A panel shown by the modal layer places itself inside the overlay.
-class ModalPanel {
-public:
-    virtual ~ModalPanel() = default;
-    virtual void placeInOverlay(const Rect& overlayBounds) = 0;
-};
-
 class ModalOverlay : public View {
 public:
-    ModalOverlay(const Rect& frame, const gfx::Color& dim);
+    // `place` puts the panel inside the overlay's bounds (again after a rotation).
+    ModalOverlay(const Rect& frame, const gfx::Color& dim, std::function<void(const Rect&)> place);
     void layoutSubviews() override;
+    void placePanel();
     // Touches outside the panel stop here: the screen behind is modal-blocked.
     void touchesBegan(const TouchSet&, const Event*) override {}
     void touchesMoved(const TouchSet&, const Event*) override {}
     void touchesEnded(const TouchSet&, const Event*) override {}
     void touchesCancelled(const TouchSet&, const Event*) override {}
+
+private:
+    std::function<void(const Rect&)> m_place;
 };
 
 enum class ModalKind { Sheet, Alert };
@@ -35,7 +34,7 @@ public:
     static ModalLayer& shared();
 
     // Shows `panel` in a new overlay on the key window; false without one.
-    bool present(const std::shared_ptr<View>& panel, ModalKind kind);
+    bool present(const std::shared_ptr<View>& panel, ModalKind kind, std::function<void(const Rect&)> place);
     // Takes the panel's overlay off the window (nothing when not presented).
     void dismiss(const View* panel);
     bool isPresented(const View* panel);
