@@ -1,5 +1,6 @@
 #include "comm/QPVCCommDataManager.h"
 
+#include "base/VraMsgBox.h"
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVCSystermConfig.h"
 #include "base/QPVCommGlobals.h"
@@ -242,7 +243,7 @@ void QPVCCommDataManager::OnSendHartPack() {
     if (s_fnNotifier)
         s_fnNotifier(kReconnectText, 1, 259);
     else
-        QPVCMacFilePath::WriteLog(kReconnectText);
+        AfxVraMsgBoxEx(kReconnectText, 1, 259);
     m_tmAutoConnect.invalidate();
     m_tmAutoConnect = core::Timer::once(kAutoConnectDelay, [this] { OnAutoConnect(); });
 }

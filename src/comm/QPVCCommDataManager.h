@@ -30,7 +30,8 @@ public:
     static constexpr std::size_t kMaxClosedSessions = 5;
     static constexpr const char* kReconnectText = "正在重连服务器⋯⋯";
 
-    // The reconnect box: text, alignment, auto-dismiss value (259: 4 s).
+    // The reconnect box: text, alignment, auto-dismiss value (259: 4 s). Shown as
+    // a self-dismissing message box unless a test or host installs its own.
     using Notifier = std::function<void(const char* szText, int nAlign, int nDismiss)>;
 
     // nTransType: QPV_TRANS_QUOTE or QPV_TRANS_EXCHANGE.

@@ -1,5 +1,6 @@
 #include "quote/QPVCDealInitStock.h"
 
+#include "base/VraMsgBox.h"
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVCVraFile.h"
 #include "base/QPVUnZipData.h"
@@ -51,7 +52,7 @@ void QPVCDealInitStock::Notice(const char* szText) const {
     if (s_fnNotifier)
         s_fnNotifier(szText);
     else
-        QPVCMacFilePath::WriteLog(szText);
+        VraMsgBox(szText);
 }
 
 // ---------------------------------------------------------------- start-up data

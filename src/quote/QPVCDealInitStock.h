@@ -28,7 +28,8 @@ public:
     using QueriedData = std::vector<std::pair<std::string, std::string>>;
     using QueriedStocks = std::vector<const StockInitInfo*>;
     using MarketList = std::vector<std::unique_ptr<QPVStockMarketData>>;
-    // Where the notices ("获取初始化数据成功!", "下载文件完成⋯⋯") go.
+    // Where the notices ("获取初始化数据成功!", "下载文件完成⋯⋯") go; by default a
+    // one-button message box.
     using Notifier = std::function<void(const char* szText)>;
 
     static constexpr const char* kInitOkText = "获取初始化数据成功!";

@@ -9,6 +9,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Codec.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Window.h"
 #include "quotesim/Protocol.h"
 #include "quotesim/QuoteServer.h"
 
@@ -162,6 +164,25 @@ TEST_F(QuoteLoop, ServerCloseThenReconnectEverySeventhTick) {
     Run(40);
     EXPECT_EQ(boxes.size(), 4u);
     EXPECT_EQ(Count(CNI_TYPE_CONNECTED), 2u);
+}
+
+TEST_F(QuoteLoop, WithoutANotifierTheReconnectBoxIsAMessageBoxGoneAfterFourSeconds) {
+    auto window = std::make_shared<ui::Window>();
+    window->makeKeyAndVisible();
+    Start();
+    QPVCCommDataManager::SetReconnectNotifier(nullptr);
+    Connect();
+    server->dropConnections();
+    ASSERT_TRUE(WaitFor([&] { return Count(CNI_TYPE_CLOSED) == 1; }));
+    server->setRefuseConnections(true);
+    Run(20);
+    auto box = ui::AlertView::visibleAlert();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), "系统提示");
+    EXPECT_EQ(box->message(), "正在重连服务器⋯⋯");
+    Run(4);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    ui::AlertView::resetAll();
 }
 
 TEST_F(QuoteLoop, RequestMadeWhileDownIsSentOnceAfterTheLogin) {
