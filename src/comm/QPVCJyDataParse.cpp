@@ -29,22 +29,10 @@ std::string ToUtf8(std::string_view s) {
     return std::string(s);
 }
 
-// Like the list split of the base library: empty fields kept, an empty last
-// field dropped.
-QPVCJyDataParse::Row SplitFields(std::string_view row, char sep) {
+// The base library's list split: empty fields kept, an empty last field dropped.
+QPVCJyDataParse::Row SplitFields(std::string_view row) {
     QPVCJyDataParse::Row fields;
-    std::size_t from = 0;
-    for (std::size_t at = row.find(sep); at != std::string_view::npos; at = row.find(sep, from)) {
-        QPVCHqDataBuffer field;
-        field.CopynStr(row.data() + from, static_cast<int32_t>(at - from));
-        fields.push_back(std::move(field));
-        from = at + 1;
-    }
-    if (from < row.size()) {
-        QPVCHqDataBuffer field;
-        field.CopynStr(row.data() + from, static_cast<int32_t>(row.size() - from));
-        fields.push_back(std::move(field));
-    }
+    QPVAnalyzeStr(std::string(row).c_str(), "|", &fields, false);
     return fields;
 }
 
@@ -198,7 +186,7 @@ void QPVCJyDataParse::AddGrid(std::string_view grid) {
             at = text.size();
         if (at > from) {
             const std::string_view row = text.substr(from, at - from);
-            m_ayRetGrid.push_back(whole ? SplitFields(row, '|') : SplitFields(ToUtf8(row), '|'));
+            m_ayRetGrid.push_back(whole ? SplitFields(row) : SplitFields(ToUtf8(row)));
         }
         from = at + kRowSep.size();
     }

@@ -55,7 +55,9 @@ bool BreaksLine(std::string_view v) {
 // the text is wiped when it goes out of scope, since it may hold a password.
 class RequestText {
 public:
-    RequestText() = default;
+    // Room for the largest record and its header, so that no password is
+    // left behind in a block the string outgrew.
+    RequestText() { m_str.reserve(kRoom); }
     RequestText(const RequestText&) = delete;
     RequestText& operator=(const RequestText&) = delete;
     ~RequestText() { WipeString(m_str); }
@@ -88,12 +90,14 @@ public:
     std::string& Str() { return m_str; }
 
 private:
+    static constexpr std::size_t kRoom = 2048;
     std::string m_str;
     bool m_bOk = true;
 };
 
-std::string HeaderText(int32_t nKey, int32_t nMode) {
-    std::string h = "MobileType=" + std::to_string(g_pJYLoginData->MobileType) + "\r\n";
+// Appends the header to h. The token makes it a secret: callers wipe h.
+void HeaderText(int32_t nKey, int32_t nMode, std::string& h) {
+    h.append("MobileType=" + std::to_string(g_pJYLoginData->MobileType) + "\r\n");
     if (!(nMode & QPVExchangeDealRequest::kHeaderNoToken)) {
         h.append("Token=");
         AppendEncoded(h, g_pJYLoginData->Token);
@@ -103,7 +107,6 @@ std::string HeaderText(int32_t nKey, int32_t nMode) {
     if (!(nMode & QPVExchangeDealRequest::kHeaderNoReqno))
         h.append(QPVExchangeDealRequest::GetReno());
     h.append(QPVExchangeDealRequest::GetIphoneFrom());
-    return h;
 }
 
 void Send(const QPVCHqDataBuffer* pBuffer) {
@@ -117,7 +120,7 @@ int32_t Finish(RequestText& t, int32_t nKey, int32_t nMode, QPVCHqDataBuffer* pR
     if (!t.IsOk())
         return 0;
     if (!bNoHeader)
-        t.Str().append(HeaderText(nKey, nMode));
+        HeaderText(nKey, nMode, t.Str());
     pRetStr->AddStr(t.Str().data(), static_cast<int32_t>(t.Str().size()));
     if (bSend)
         Send(pRetStr);
@@ -137,8 +140,10 @@ QPVJYSessionData* const g_pJYLoginData = &s_session;
 int32_t QPVExchangeDealRequest::AddHeaderEx(int32_t nKey, int32_t nMode, QPVCHqDataBuffer* pRetStr) {
     if (!pRetStr)
         return 0;
-    const std::string h = HeaderText(nKey, nMode);
+    std::string h;
+    HeaderText(nKey, nMode, h);
     pRetStr->AddStr(h.data(), static_cast<int32_t>(h.size()));
+    WipeString(h);
     return pRetStr->m_cbBuffer();
 }
 

@@ -184,4 +184,372 @@ TEST_F(TradingLoopbackTest, LoginHoldingsGridAndLogout) {
     EXPECT_TRUE(runUntil([&] { return server.connectionCount() == 0; }));
 }
 
+std::string DemoFolder() {
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/")) + "/tools/tradesim/demo";
+}
+
+// Every builder's text against the simulator, which reads the protocol on its
+// own: each request must parse cleanly (no violation), be answered for its
+// own Action and IphoneKey, and, where the demo data allows it, succeed.
+TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
+    tradesim::TradeServer::Options o;
+    o.key = kKey;
+    o.dataDir = DemoFolder();
+    o.today = 20240618;
+    o.timeOfDay = "103000";
+    tradesim::TradeServer server(o);
+    std::string err;
+    ASSERT_TRUE(server.start(&err)) << err;
+
+    QPVCCommDataManager::InitAllComm();
+    Screen screen;
+    bool connected = false;
+    screen.onInvite = [&] { connected = true; };
+    g_pExchangeComm->Add(&screen);
+    ASSERT_EQ(QPVCCommDataManager::InitExchangeComm("127.0.0.1", server.port(), false), 1);
+    ASSERT_TRUE(runUntil([&] { return connected; }));
+
+    using R = QPVExchangeDealRequest;
+    using Build = std::function<int32_t(QPVCHqDataBuffer*)>;
+    // Sends one built request (unless its builder sent it) and waits for its reply.
+    const auto ask = [&](const Build& build, bool sentByBuilder = false) -> const Got* {
+        QPVCHqDataBuffer buf;
+        const std::size_t before = screen.got.size();
+        if (build(&buf) <= 0)
+            return nullptr;
+        if (!sentByBuilder)
+            g_pExchangeComm->SendData(buf.m_lpszBuffer(), buf.GetLength());
+        R::WipeRequest(&buf);
+        if (!runUntil([&] { return screen.got.size() > before; }))
+            return nullptr;
+        return &screen.got.back();
+    };
+
+    const Got* login = ask([](QPVCHqDataBuffer* b) {
+        JYLoginData d{kScreenKey};
+        Set(d.m_account, "10001234");
+        Set(d.m_accountType, "ZJACCOUNT");
+        Set(d.m_cellIndex, "0101");
+        Set(d.m_strPwd, "123456");
+        return R::JYLogin(&d, b);
+    });
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->error, 0) << login->message;
+    ASSERT_FALSE(R::GetCommToken().empty());
+
+    const auto query = [](const char* action, bool dated) -> Build {
+        return [action, dated](QPVCHqDataBuffer* b) {
+            GetQuestInfo d{kScreenKey};
+            Set(d.m_action, action);
+            d.m_nBegDate = dated ? 20240101 : 0;
+            d.m_nEndDate = dated ? 20240618 : 0;
+            d.m_nMaxCount = 10;
+            d.m_nVolume = 10;
+            return dated ? R::GetQuestDateEx(&d, b, false) : R::GetQuestDate(&d, b, false);
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* action; // the reply's Action
+        Build build;
+        bool succeeds;      // the demo data makes it a valid request
+        bool sends = false; // the builder sends at once
+    };
+    const std::vector<Case> cases = {
+        {"GetAccount", "207", [](QPVCHqDataBuffer* b) { return R::GetAccount(kScreenKey, b); }, true},
+        {"GetQSList", "200", [](QPVCHqDataBuffer* b) { return R::GetQSList(kScreenKey, b); }, true},
+        {"GetYYBList", "201",
+         [](QPVCHqDataBuffer* b) {
+             GetYYBListData d{kScreenKey};
+             Set(d.m_strCode, "8888");
+             return R::GetYYBList(&d, b);
+         },
+         true},
+        {"AddAccount", "208",
+         [](QPVCHqDataBuffer* b) {
+             AddAccountData d{kScreenKey};
+             Set(d.m_account, "10005678");
+             Set(d.m_accountType, "ZJACCOUNT");
+             Set(d.m_cellIndex, "0201");
+             Set(d.m_strPwd, "246810");
+             Set(d.m_strCommPwd, "888888");
+             return R::AddAccount(&d, b);
+         },
+         true},
+        {"DelAccount", "209",
+         [](QPVCHqDataBuffer* b) {
+             DelAccountData d{kScreenKey};
+             Set(d.m_account, "10005678");
+             Set(d.m_accountType, "ZJACCOUNT");
+             Set(d.m_cellIndex, "0201");
+             return R::DelAccount(&d, b);
+         },
+         true},
+        {"GetSimpleQuest", "116", [](QPVCHqDataBuffer* b) { return R::GetSimpleQuest("116", kScreenKey, b); },
+         true, true},
+        {"GetQuestDate 117", "117", query("117", false), true},
+        {"GetQuestDate 113", "113", query("113", false), true},
+        {"GetQuestDate 152", "152", query("152", false), true},
+        {"GetQuestDateEx 115", "115", query("115", true), true},
+        {"GetQuestDateEx 125", "125", query("125", true), true},
+        {"InquireBuyStock", "150",
+         [](QPVCHqDataBuffer* b) {
+             JYInquireStockData d{kScreenKey};
+             Set(d.m_strCode, "600000");
+             d.m_nMaxCount = 10;
+             return R::InquireBuyStock(&d, b);
+         },
+         true, true},
+        {"InquireSellStock", "151",
+         [](QPVCHqDataBuffer* b) {
+             JYInquireStockData d{kScreenKey};
+             Set(d.m_strCode, "600000");
+             d.m_nMaxCount = 10;
+             return R::InquireSellStock(&d, b);
+         },
+         true, true},
+        {"GetBatchWithdraw", "BATCHWITHDRAW",
+         [](QPVCHqDataBuffer* b) {
+             BatchWithdraw d{kScreenKey};
+             Set(d.m_account, "A123456789");
+             Set(d.m_contractNo, "NOSUCH");
+             return R::GetBatchWithdraw(&d, 1, b);
+         },
+         false},
+        {"GetChangePWData trading", "112",
+         [](QPVCHqDataBuffer* b) {
+             ChangePWData d{kScreenKey};
+             Set(d.m_strOldPwd, "123456");
+             Set(d.m_strNewPwd, "123456");
+             d.m_nFlags = 0x102;
+             return R::GetChangePWData(&d, b);
+         },
+         true},
+        {"GetChangePWData fund", "112",
+         [](QPVCHqDataBuffer* b) {
+             ChangePWData d{kScreenKey};
+             Set(d.m_strOldPwd, "654321");
+             Set(d.m_strNewPwd, "654321");
+             d.m_nFlags = 0x101;
+             return R::GetChangePWData(&d, b);
+         },
+         true},
+        {"GetChangePWData service", "186",
+         [](QPVCHqDataBuffer* b) {
+             ChangePWData d{kScreenKey};
+             Set(d.m_strOldPwd, "111111");
+             Set(d.m_strNewPwd, "111111");
+             d.m_nFlags = 4;
+             return R::GetChangePWData(&d, b);
+         },
+         true},
+        {"JJChangeServerPW", "186",
+         [](QPVCHqDataBuffer* b) {
+             JJChangeServerPW d{kScreenKey};
+             Set(d.m_strOldPassword, "111111");
+             Set(d.m_strNewPassword, "111111");
+             return R::JJChangeServerPW(&d, b);
+         },
+         true},
+        {"JJInquireFundEx", "145",
+         [](QPVCHqDataBuffer* b) {
+             InquireFundDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "110011");
+             return R::JJInquireFundEx(&d, b);
+         },
+         true},
+        {"JJInquireMoney", "132", [](QPVCHqDataBuffer* b) { return R::JJInquireMoney(b, kScreenKey); }, true},
+        {"JJInquireFundYuE", "137", [](QPVCHqDataBuffer* b) { return R::JJInquireFundYuE(b, kScreenKey); },
+         true},
+        {"JJInquireFundBuy", "150",
+         [](QPVCHqDataBuffer* b) {
+             InquireJJGSDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "510050");
+             return R::JJInquireFundBuy(&d, b);
+         },
+         true},
+        {"JJInquireFundSale", "151",
+         [](QPVCHqDataBuffer* b) {
+             InquireJJGSDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "510050");
+             return R::JJInquireFundSale(&d, b);
+         },
+         true},
+        {"JJInquireGSEx", "154",
+         [](QPVCHqDataBuffer* b) {
+             InquireJJGSDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "110011");
+             return R::JJInquireGSEx(&d, b);
+         },
+         true},
+        {"JJApply", "139",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundData d{kScreenKey};
+             Set(d.m_strFundCode, "110011");
+             Set(d.m_strGSDM, "98");
+             Set(d.m_strAmount, "1000.00");
+             return R::JJApply(&d, b);
+         },
+         true},
+        {"JJRedeem", "140",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundData d{kScreenKey};
+             Set(d.m_strFundCode, "110011");
+             Set(d.m_strGSDM, "98");
+             Set(d.m_strAmount, "10.00");
+             return R::JJRedeem(&d, b);
+         },
+         true},
+        {"JJRG", "144",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundData d{kScreenKey};
+             Set(d.m_strFundCode, "110011");
+             Set(d.m_strGSDM, "98");
+             Set(d.m_strAmount, "1000.00");
+             return R::JJRG(&d, b);
+         },
+         false},
+        {"JJChange", "143",
+         [](QPVCHqDataBuffer* b) {
+             JJChangeFund d{kScreenKey};
+             Set(d.m_strAccounts, "10001234");
+             Set(d.m_strFromCode, "110011");
+             Set(d.m_strToCode, "110012");
+             Set(d.m_strVolume, "10.00");
+             return R::JJChange(&d, b);
+         },
+         true},
+        {"JJWithdraw", "141",
+         [](QPVCHqDataBuffer* b) {
+             JJWithdrawData d{kScreenKey};
+             Set(d.m_contractNo, "NOSUCH");
+             Set(d.m_strGSDM, "98");
+             return R::JJWithdraw(&d, b);
+         },
+         false},
+        {"JJRGEx", "146",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "510050");
+             Set(d.m_account, "A123456789");
+             Set(d.m_accountType, "SHACCOUNT");
+             Set(d.m_strPrice, "1.000");
+             Set(d.m_strVolume, "1000");
+             return R::JJRGEx(&d, b);
+         },
+         true},
+        {"JJApplyEx", "147",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "510050");
+             Set(d.m_account, "A123456789");
+             Set(d.m_accountType, "SHACCOUNT");
+             Set(d.m_strVolume, "1000");
+             return R::JJApplyEx(&d, b);
+         },
+         true},
+        {"JJRedeemEx", "148",
+         [](QPVCHqDataBuffer* b) {
+             JJRedeemFundDataEx d{kScreenKey};
+             Set(d.m_strFundCode, "510050");
+             Set(d.m_account, "A123456789");
+             Set(d.m_accountType, "SHACCOUNT");
+             Set(d.m_strVolume, "100");
+             return R::JJRedeemEx(&d, b);
+         },
+         true},
+        {"JJFHTypeChange", "142",
+         [](QPVCHqDataBuffer* b) {
+             JJFHTypeChange d{kScreenKey};
+             Set(d.m_strGSDM, "98");
+             Set(d.m_strFundCode, "110011");
+             d.m_cFHType = 1;
+             return R::JJFHTypeChange(&d, b);
+         },
+         true},
+        {"JJInZhuCeAccount", "153",
+         [](QPVCHqDataBuffer* b) {
+             JJInZhuCeAccountData d{kScreenKey};
+             Set(d.m_strGSDM, "99");
+             return R::JJInZhuCeAccount(&d, b);
+         },
+         true},
+        {"JJInDelAccount", "155",
+         [](QPVCHqDataBuffer* b) {
+             JJInDelAccountData d{kScreenKey};
+             Set(d.m_strFundAccount, "NOSUCH");
+             Set(d.m_strGSDM, "98");
+             return R::JJInDelAccount(&d, b);
+         },
+         false},
+        {"JJGetAccountInfo", "187", [](QPVCHqDataBuffer* b) { return R::JJGetAccountInfo(b, kScreenKey); },
+         true},
+        {"JJPutAccountInfo", "185",
+         [](QPVCHqDataBuffer* b) {
+             JJPutAccountInfo d{kScreenKey};
+             Set(d.m_strZipCode, "200120");
+             Set(d.m_strAddress, "浦东新区世纪大道100号");
+             Set(d.m_strMobile, "13800000001");
+             Set(d.m_strEmail, "linxiao@example.com");
+             return R::JJPutAccountInfo(&d, b);
+         },
+         true},
+        {"JJGetAccountInfo_WY", "13",
+         [](QPVCHqDataBuffer* b) {
+             JJPutAccountInfo_WY d{kScreenKey};
+             Set(d.m_account, "10001234");
+             Set(d.m_password, "123456");
+             Set(d.m_passwordType, "1");
+             return R::JJGetAccountInfo_WY(&d, b);
+         },
+         true},
+        {"JJPutAccountInfo_WY", "13",
+         [](QPVCHqDataBuffer* b) {
+             JJPutAccountInfo_WY d{kScreenKey};
+             Set(d.m_account, "10001234");
+             Set(d.m_password, "123456");
+             Set(d.m_passwordType, "1");
+             Set(d.m_mobileCode, "13800000001");
+             Set(d.m_state, "上海");
+             Set(d.m_city, "上海市");
+             return R::JJPutAccountInfo_WY(&d, b);
+         },
+         true},
+        {"JJChangeQueryPW_WY", "11",
+         [](QPVCHqDataBuffer* b) {
+             JJChangeQueryPW_WY d{kScreenKey};
+             Set(d.m_account, "310101198001010011");
+             Set(d.m_strOldPwd, "222222");
+             Set(d.m_strNewPwd, "222222");
+             return R::JJChangeQueryPW_WY(&d, b);
+         },
+         true},
+        {"JJProductPurchase_WY", "11",
+         [](QPVCHqDataBuffer* b) {
+             JJProductPurchase_WY d{kScreenKey};
+             Set(d.m_account, "310101198001010011");
+             return R::JJProductPurchase_WY(&d, b);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        server.clearViolations();
+        const Got* g = ask(c.build, c.sends);
+        ASSERT_NE(g, nullptr) << c.name;
+        EXPECT_EQ(g->action, c.action) << c.name;
+        EXPECT_NE(g->error, tradesim::Brokerage::kErrMalformed) << c.name << ": " << g->message;
+        EXPECT_EQ(g->message.find("不支持"), std::string::npos) << c.name << ": " << g->message;
+        if (c.succeeds) {
+            EXPECT_GE(g->error, 0) << c.name << ": " << g->message;
+        }
+        for (const auto& v : server.violations())
+            ADD_FAILURE() << c.name << ": " << v.kind << ": " << v.detail;
+    }
+    EXPECT_EQ(screen.others, 0);
+    g_pExchangeComm->Remove(&screen);
+    g_pExchangeComm->Disconnect();
+    EXPECT_TRUE(runUntil([&] { return server.connectionCount() == 0; }));
+}
+
 } // namespace
