@@ -16,7 +16,7 @@ if [ -x "$bin/tools/quotesim" ]; then
     "$bin/tools/quotesim" --host 127.0.0.1 --port 8001 --seed 1 & pids+=($!)
 fi
 if [ -x "$bin/tools/tradesim" ]; then
-    "$bin/tools/tradesim" --host 127.0.0.1 --port 7778 --seed 1 --data tools/tradesim & pids+=($!)
+    "$bin/tools/tradesim" --host 127.0.0.1 --port 7778 --seed 1 --data tools/tradesim/demo & pids+=($!)
 fi
 if [ -x "$bin/app/qpv" ]; then
     QPV_BUNDLE="$PWD/resources" "$bin/app/qpv"

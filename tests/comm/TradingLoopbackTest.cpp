@@ -365,14 +365,14 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJInquireFundBuy", "150",
          [](QPVCHqDataBuffer* b) {
              InquireJJGSDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "510050");
+             Set(d.m_strFundCode, "500008");
              return R::JJInquireFundBuy(&d, b);
          },
          true},
         {"JJInquireFundSale", "151",
          [](QPVCHqDataBuffer* b) {
              InquireJJGSDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "510050");
+             Set(d.m_strFundCode, "500008");
              return R::JJInquireFundSale(&d, b);
          },
          true},
@@ -431,7 +431,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJRGEx", "146",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "510050");
+             Set(d.m_strFundCode, "500008");
              Set(d.m_account, "A123456789");
              Set(d.m_accountType, "SHACCOUNT");
              Set(d.m_strPrice, "1.000");
@@ -442,7 +442,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJApplyEx", "147",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "510050");
+             Set(d.m_strFundCode, "500008");
              Set(d.m_account, "A123456789");
              Set(d.m_accountType, "SHACCOUNT");
              Set(d.m_strVolume, "1000");
@@ -452,7 +452,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJRedeemEx", "148",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "510050");
+             Set(d.m_strFundCode, "500008");
              Set(d.m_account, "A123456789");
              Set(d.m_accountType, "SHACCOUNT");
              Set(d.m_strVolume, "100");
