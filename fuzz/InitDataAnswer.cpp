@@ -21,8 +21,10 @@ void CheckHeld(const QPVCDealInitStock& d) {
     for (const QPVCHqDataBuffer& b : d.m_pObjList)
         if (QPVMarketBlockSize(b.m_lpszBuffer(), static_cast<std::size_t>(b.m_cbBuffer())) != b.m_cbBuffer())
             std::abort();
+    // A market-info block holds its answer head, its market head and all its boards.
     for (const QPVCHqDataBuffer& b : d.m_pMarketInfoList)
-        if (b.m_cbBuffer() < 48)
+        if (b.m_cbBuffer() < 48 || QPVGetI16(b.m_lpszBuffer() + 38) < 0 ||
+            48 + 80 * static_cast<int64_t>(QPVGetI16(b.m_lpszBuffer() + 38)) > b.m_cbBuffer())
             std::abort();
 }
 

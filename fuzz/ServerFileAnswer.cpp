@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // As a stored "block.def", plain and framed.
     core::writeFileAtomic(block + "block.def", bytes, size);
     QPVCDealInitStock d;
-    QPVCMenuData* root = d.LaodSysBlockName(nullptr, true);
+    const auto root = d.LaodSysBlockName(nullptr, true);
     if (!root || root->GetCount() < 1)
         std::abort();
     d.LaodSysBlockName("A", false);

@@ -25,13 +25,6 @@ constexpr uint16_t kShenzhen = 0x1201;
 std::string InitInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_INITINFO, QPV_PATH_DATA); }
 std::string MarketInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_MARKETINFO, QPV_PATH_DATA); }
 
-// Reads a stored file whole, bounded; false when missing, unreadable or too large.
-bool ReadBounded(const std::string& path, std::string& out) {
-    out.clear();
-    return !path.empty() && core::isRegularFile(path) &&
-           core::readFile(path, out, static_cast<std::size_t>(QPVCDealInitStock::kMaxFileBytes));
-}
-
 std::vector<char> NewAsk(std::size_t nLen, uint16_t nType) {
     std::vector<char> ay(nLen, 0);
     QPVPut<uint16_t>(ay.data(), nType);
@@ -325,8 +318,13 @@ int QPVCDealInitStock::AddMarketData(const char* pBlock, int16_t /*nStockCount*/
 }
 
 int QPVCDealInitStock::AddMarketInfoData(const char* pBlock, int32_t nSize, int nMode) {
-    // A market-info block is an answer head and a market head at least.
-    if (!pBlock || nSize < static_cast<int32_t>(sizeof(DataHead)) + QPV_BOURSE_HEAD_SIZE)
+    // A market-info block is an answer head and a market head with all of
+    // its boards: a cut one must not replace the block held for its market.
+    constexpr int32_t nHead = static_cast<int32_t>(sizeof(DataHead)) + QPV_BOURSE_HEAD_SIZE;
+    if (!pBlock || nSize < nHead)
+        return 0;
+    const int16_t nTypes = QPVGetI16(pBlock + sizeof(DataHead) + 22);
+    if (nTypes < 0 || nHead + 80 * static_cast<int64_t>(nTypes) > nSize)
         return 0;
     QPVCHqDataBuffer copy;
     copy.CopyData(pBlock, nSize);
@@ -377,7 +375,7 @@ void QPVCDealInitStock::SaveAndLoadMarketInfo_New(int bSave, int /*nMode*/) {
         bBundle = true;
     }
     std::string bytes;
-    if (!ReadBounded(path, bytes)) {
+    if (!QPVReadStoredFile(path, bytes)) {
         QPVCMacFilePath::WriteLog("Open InitFile Error");
         return;
     }
@@ -423,7 +421,7 @@ void QPVCDealInitStock::SaveAndLoadMarketInfo(int bSave, int /*nMode*/) {
     if (!m_pMarketInfoList.empty())
         return;
     std::string bytes;
-    if (!ReadBounded(MarketInfoPath(), bytes) || bytes.empty())
+    if (!QPVReadStoredFile(MarketInfoPath(), bytes) || bytes.empty())
         return;
     std::size_t nAt = 0;
     while (bytes.size() - nAt >= 4) {
@@ -526,26 +524,23 @@ std::unique_ptr<StockUserInfo> QPVCDealInitStock::GetStockUserInfo(const CodeInf
     return out;
 }
 
-std::unique_ptr<StockUserInfo> QPVCDealInitStock::GetNextStock(const CodeInfo* pCode) const {
+std::unique_ptr<StockUserInfo> QPVCDealInitStock::GetNeighbourStock(const CodeInfo* pCode, int nStep) const {
     int nIndex = -1;
     int16_t n = 0;
     const StockInitInfo* p = FindStockUserInfo(pCode, &nIndex, &n);
     if (!p || nIndex < 0 || n <= 1)
         return nullptr;
     auto out = std::make_unique<StockUserInfo>();
-    MakeStockUserInfo(p[nIndex + 1 == n ? 0 : nIndex + 1], *out);
+    MakeStockUserInfo(p[(nIndex + nStep + n) % n], *out);
     return out;
 }
 
+std::unique_ptr<StockUserInfo> QPVCDealInitStock::GetNextStock(const CodeInfo* pCode) const {
+    return GetNeighbourStock(pCode, 1);
+}
+
 std::unique_ptr<StockUserInfo> QPVCDealInitStock::GetPrevStock(const CodeInfo* pCode) const {
-    int nIndex = -1;
-    int16_t n = 0;
-    const StockInitInfo* p = FindStockUserInfo(pCode, &nIndex, &n);
-    if (!p || nIndex < 0 || n <= 1)
-        return nullptr;
-    auto out = std::make_unique<StockUserInfo>();
-    MakeStockUserInfo(p[nIndex == 0 ? n - 1 : nIndex - 1], *out);
-    return out;
+    return GetNeighbourStock(pCode, -1);
 }
 
 void QPVCDealInitStock::ResetGlobals() {

@@ -38,7 +38,7 @@ public:
     static constexpr const char* kBlockDefFile = "block.def";
     static constexpr double kDownFileDelay = 0.05;
     // Largest stored file read back whole (the quote packet cap).
-    static constexpr int32_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr int32_t kMaxFileBytes = QPV_MAX_STORED_FILE;
     // Ids of the system block menu.
     static constexpr int32_t kRefreshBlockId = -0x300002;
     static constexpr int32_t kFirstBlockId = 0x300003;
@@ -134,8 +134,9 @@ public:
     void setDownfileDelegate(std::weak_ptr<void> pDelegate, std::function<void()> action);
     void RequestSysBlockFile();
     // The system block menu (built when empty or bFlush); with a name, the
-    // menu of that section, or null.
-    QPVCMenuData* LaodSysBlockName(const char* szName, bool bFlush);
+    // menu of that section, or null. Shared, so a list menu can carry it as a
+    // submenu and a screen can keep a section across a rebuild.
+    std::shared_ptr<QPVCMenuData> LaodSysBlockName(const char* szName, bool bFlush);
 
     // ---------------------------------------------------------------- market menus
     void InitMarketMenu(bool bClear);
@@ -172,13 +173,15 @@ public:
 
     MarketList m_pHQMarketMenu, m_pHKMarketMenu, m_pQHMarketMenu, m_pWPMarketMenu, m_pWHMarketMenu;
     std::vector<MarketList*> m_pMarketMenu;
-    QPVCMenuData m_pSysBlockMenu;
+    std::shared_ptr<QPVCMenuData> m_pSysBlockMenu = std::make_shared<QPVCMenuData>();
 
 private:
     void Notice(const char* szText) const;
     void OnReceive(const CNI_ReceiveData* pInfo);
     void OnDownFileTimer();
     bool NeedInitData() const;
+    // The stock nStep (1 or -1) places from the code in its market's table, wrapping.
+    std::unique_ptr<StockUserInfo> GetNeighbourStock(const CodeInfo* pCode, int nStep) const;
 
     std::weak_ptr<QPVNetSearchAsker> m_pUITableView;
     std::weak_ptr<void> m_delegate;

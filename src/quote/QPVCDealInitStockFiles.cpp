@@ -19,12 +19,6 @@ std::string SettingFile(const std::string& strName) {
     return dir.empty() ? std::string() : dir + strName;
 }
 
-bool ReadWhole(const std::string& path, std::string& out) {
-    out.clear();
-    return !path.empty() && core::isRegularFile(path) &&
-           core::readFile(path, out, static_cast<std::size_t>(QPVCDealInitStock::kMaxFileBytes));
-}
-
 // A menu caption from GBK bytes: "" for none; false when they are not GBK.
 bool GbkCaption(const char* p, std::size_t n, std::string& out) {
     out.clear();
@@ -64,7 +58,7 @@ uint32_t QPVCDealInitStock::GetServerFileCRC(const char* szName) {
     if (!szName || !core::isPlainFileName(szName))
         return 0;
     std::string bytes;
-    if (!ReadWhole(SettingFile(szName), bytes) || bytes.size() < static_cast<std::size_t>(kSrvFileHead))
+    if (!QPVReadStoredFile(SettingFile(szName), bytes) || bytes.size() < static_cast<std::size_t>(kSrvFileHead))
         return 0;
     return QPVGetU32(bytes.data());
 }
@@ -95,9 +89,9 @@ std::unique_ptr<char[]> QPVCDealInitStock::ReadServerFile(int32_t* pnLen, const 
     if (!szName || !*szName || !core::isPlainFileName(szName))
         return nullptr;
     std::string bytes;
-    if (!ReadWhole(SettingFile(szName), bytes)) {
+    if (!QPVReadStoredFile(SettingFile(szName), bytes)) {
         const std::string dir = QPVCVraFileBase::GetAppDirectory();
-        if (dir.empty() || !ReadWhole(dir + szName, bytes))
+        if (dir.empty() || !QPVReadStoredFile(dir + szName, bytes))
             return nullptr;
     }
     if (bytes.size() < static_cast<std::size_t>(kSrvFileHead) || QPVGetU32(bytes.data() + 4) != 0)
@@ -151,8 +145,8 @@ void QPVCDealInitStock::RequestSysBlockFile() {
     SendData(ay.data(), nLen);
 }
 
-QPVCMenuData* QPVCDealInitStock::LaodSysBlockName(const char* szName, bool bFlush) {
-    QPVCMenuData& root = m_pSysBlockMenu;
+std::shared_ptr<QPVCMenuData> QPVCDealInitStock::LaodSysBlockName(const char* szName, bool bFlush) {
+    QPVCMenuData& root = *m_pSysBlockMenu;
     if (bFlush)
         root.ClearMenu();
     if (root.GetCount() == 0) {
@@ -209,8 +203,8 @@ QPVCMenuData* QPVCDealInitStock::LaodSysBlockName(const char* szName, bool bFlus
     if (szName && *szName && root.m_strName != szName) {
         for (const QPVCMenuData::Item& item : root.m_ayMenuInfo)
             if ((item->m_nType & QPV_MENU_SUBMENU) && item->m_strName == szName)
-                return item->m_pSubMenu.get();
+                return item->m_pSubMenu;
         return nullptr;
     }
-    return &root;
+    return m_pSysBlockMenu;
 }

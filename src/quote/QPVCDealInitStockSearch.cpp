@@ -2,7 +2,6 @@
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVVraFunc.h"
 #include "platform/core/Codec.h"
-#include "platform/core/File.h"
 #include "quote/QPVCDealInitStock.h"
 
 #include <cstring>
@@ -94,11 +93,12 @@ int QPVCDealInitStock::Search(QueriedData& queriedData, QueriedStocks& queriedDa
         c = QPVAsciiUpper(c);
     const int nMask = (strKey[0] >= '0' && strKey[0] <= '9') ? 0 : 1;
     int nHits = SearchGroup(pSz, n, queriedData, queriedDataStock, strKey, nMask);
+    // A market the server does not serve (no fund block, say) is skipped: the
+    // downloaded codes must still be searched, since the search screen shows a
+    // server hit only when it is not in the tables yet.
     for (uint16_t nMarket : {uint16_t{0x1100}, uint16_t{0x4600}}) {
-        const StockInitInfo* p = GetStockArray(nMarket, &n);
-        if (!p)
-            return nHits;
-        nHits += SearchGroup(p, n, queriedData, queriedDataStock, strKey, nMask);
+        if (const StockInitInfo* p = GetStockArray(nMarket, &n))
+            nHits += SearchGroup(p, n, queriedData, queriedDataStock, strKey, nMask);
     }
     return nHits + SearchNetStock(queriedData, queriedDataStock, strKey, nMask);
 }
@@ -198,11 +198,10 @@ void QPVCDealInitStock::SaveAndLoadStockInfo_NET(int bSave) {
         QPVCMacFilePath::OpenWriteFileData(bytes.data(), static_cast<int32_t>(bytes.size()), path.c_str());
         return;
     }
-    if (!m_pNetStockList.empty() || path.empty() || !core::isRegularFile(path))
+    if (!m_pNetStockList.empty())
         return;
     std::string bytes;
-    if (!core::readFile(path, bytes, static_cast<std::size_t>(kMaxFileBytes)) || bytes.empty() ||
-        bytes.size() % sizeof(StockInitInfo) != 0)
+    if (!QPVReadStoredFile(path, bytes) || bytes.empty() || bytes.size() % sizeof(StockInitInfo) != 0)
         return;
     for (std::size_t at = 0; at < bytes.size(); at += sizeof(StockInitInfo)) {
         auto p = std::make_unique<StockInitInfo>();

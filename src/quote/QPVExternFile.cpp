@@ -13,14 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxExternFile = 64u * 1024 * 1024;
-
 std::string BlockDir() { return QPVCMacFilePath::GetFilePath(QPV_DIR_BLOCK, QPV_PATH_DATA | QPV_PATH_FOLDER_ONLY); }
-
-bool ReadWhole(const std::string& path, std::string& out) {
-    out.clear();
-    return !path.empty() && core::isRegularFile(path) && core::readFile(path, out, kMaxExternFile);
-}
 
 // The GBK form of a UTF-8 name, cut at a character boundary to fit nMax bytes.
 bool GbkName(const std::string& strUtf8, std::size_t nMax, std::string& out) {
@@ -63,7 +56,7 @@ uint32_t GetExternDllCRC(const char* szFileName) {
     if (!szFileName || !core::isPlainFileName(szFileName))
         return 0;
     std::string bytes;
-    if (!ReadWhole(BlockDir() + szFileName, bytes) || bytes.size() < 4)
+    if (!QPVReadStoredFile(BlockDir() + szFileName, bytes) || bytes.size() < 4)
         return 0;
     const int64_t nLen = QPVGetI32(bytes.data());
     if (nLen <= 0 || static_cast<uint64_t>(4 + nLen + QPV_EXTERN_TRAILER) > bytes.size())
@@ -111,7 +104,7 @@ int32_t ReadExternDllData(QPVCHqDataBuffer* pOut, const char* szNameOrPath) {
     if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos)
         path = BlockDir() + path;
     std::string bytes;
-    if (!ReadWhole(path, bytes) || bytes.size() < 4)
+    if (!QPVReadStoredFile(path, bytes) || bytes.size() < 4)
         return -1;
     const int32_t nLen = QPVGetI32(bytes.data());
     if (nLen <= 0 || static_cast<std::size_t>(nLen) > bytes.size() - 4)
@@ -131,7 +124,7 @@ int ReadBlockFileData(QPVCHqDataBuffer* pOut, const char* szFileName) {
     if (ReadExternDllData(pOut, path.c_str()) > 0)
         return pOut->IsEmpty() ? 0 : 1;
     std::string bytes;
-    if (!ReadWhole(path, bytes) || bytes.empty())
+    if (!QPVReadStoredFile(path, bytes) || bytes.empty())
         return 0;
     pOut->CopyData(bytes.data(), static_cast<int32_t>(bytes.size()));
     return pOut->IsEmpty() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "quote/QPVInitRecords.h"
 
+#include "platform/core/File.h"
+
 int32_t QPVMarketBlockSize(const char* p, std::size_t nAvail) {
     if (!p || nAvail < static_cast<std::size_t>(QPV_MARKET_BLOCK_MIN))
         return -1;
@@ -20,4 +22,10 @@ int32_t QPVMarketBlockSize(const char* p, std::size_t nAvail) {
 
 uint16_t QPVMarketBlockCode(const char* p, std::size_t nLen) {
     return p && nLen >= static_cast<std::size_t>(QPV_BOURSE_HEAD_SIZE) ? QPVGetU16(p + 20) : 0;
+}
+
+bool QPVReadStoredFile(const std::string& path, std::string& out) {
+    out.clear();
+    return !path.empty() && core::isRegularFile(path) &&
+           core::readFile(path, out, static_cast<std::size_t>(QPV_MAX_STORED_FILE));
 }

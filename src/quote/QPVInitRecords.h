@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "quote/QPVStockTypeEx.h"
 #include "quote/QPVhqstruct.h"
@@ -57,6 +58,12 @@ int32_t QPVMarketBlockSize(const char* p, std::size_t nAvail);
 
 // The block's market code (0 when shorter than a head).
 uint16_t QPVMarketBlockCode(const char* p, std::size_t nLen);
+
+// Largest stored file read back whole (the quote packet cap).
+constexpr int32_t QPV_MAX_STORED_FILE = 64 * 1024 * 1024;
+// Reads a stored file whole; false when missing, not a regular file,
+// unreadable or larger than QPV_MAX_STORED_FILE.
+bool QPVReadStoredFile(const std::string& path, std::string& out);
 
 // Little-endian fields of bytes already known to be there.
 inline int16_t QPVGetI16(const char* p) {

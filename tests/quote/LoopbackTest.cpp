@@ -207,9 +207,9 @@ TEST_F(Loopback, BlockDefArrivesAndBuildsTheSystemBlockMenu) {
     ASSERT_TRUE(runUntil([&] { return D().LaodSysBlockName(nullptr, false)->GetCount() > 1; }));
     const auto& sections = market->blockSections();
     ASSERT_FALSE(sections.empty());
-    QPVCMenuData* root = D().LaodSysBlockName(nullptr, false);
+    const auto root = D().LaodSysBlockName(nullptr, false);
     EXPECT_EQ(root->GetCount(), static_cast<int>(sections.size()) + 1);
-    const QPVCMenuData* first = D().LaodSysBlockName(sections[0].first.c_str(), false);
+    const auto first = D().LaodSysBlockName(sections[0].first.c_str(), false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetCount(), static_cast<int>(sections[0].second.size()));
     EXPECT_EQ(first->m_ayMenuInfo[0]->m_strName, sections[0].second[0]);

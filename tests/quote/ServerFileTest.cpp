@@ -188,7 +188,7 @@ std::vector<MenuItem> Items(const QPVCMenuData* m) {
 
 TEST_F(ServerFile, SystemBlockMenuFromBlockDef) {
     // No file: the refresh item only.
-    QPVCMenuData* root = D().LaodSysBlockName(nullptr, false);
+    std::shared_ptr<QPVCMenuData> root = D().LaodSysBlockName(nullptr, false);
     ASSERT_EQ(root->GetCount(), 1);
     EXPECT_EQ(root->m_strName, "系统板块");
     EXPECT_EQ(root->m_nType, 0x10000u);
@@ -201,18 +201,18 @@ TEST_F(ServerFile, SystemBlockMenuFromBlockDef) {
         ASSERT_EQ(root->GetCount(), 3) << eol;
         EXPECT_EQ(root->m_ayMenuInfo[0]->m_strName, "刷新板块");
         EXPECT_EQ(static_cast<int32_t>(root->m_ayMenuInfo[0]->m_nID), -0x300002);
-        const QPVCMenuData* a = D().LaodSysBlockName("A", false);
+        const auto a = D().LaodSysBlockName("A", false);
         ASSERT_NE(a, nullptr);
-        const auto ia = Items(a);
+        const auto ia = Items(a.get());
         ASSERT_EQ(ia.size(), 2u);
         EXPECT_EQ(ia[0].name, "银行");
         EXPECT_EQ(ia[0].id, -0x300003);
         EXPECT_EQ(ia[1].name, "地产");
         EXPECT_EQ(ia[1].id, -0x300004);
-        EXPECT_EQ(a->m_pParent(), root);
-        const QPVCMenuData* b = D().LaodSysBlockName("B", false);
+        EXPECT_EQ(a->m_pParent(), root.get());
+        const auto b = D().LaodSysBlockName("B", false);
         ASSERT_NE(b, nullptr);
-        const auto ib = Items(b);
+        const auto ib = Items(b.get());
         ASSERT_EQ(ib.size(), 1u); // the name that would leave the folder is dropped
         EXPECT_EQ(ib[0].name, "券商");
         EXPECT_EQ(ib[0].id, -0x300005);
