@@ -954,18 +954,21 @@ std::vector<Bar> Market::minuteBars(const Security& s, int fivesPerBar, int from
         b.close = pts[static_cast<std::size_t>(lp)].price;
         b.volume = pts[static_cast<std::size_t>(lp)].cumVol - volBefore;
         b.amount = pts[static_cast<std::size_t>(lp)].cumAmt - amtBefore;
-        // Clock time of the bar's last minute.
+        // Clock time of the bar's last minute. A day that runs past midnight
+        // stamps its later bars with the next calendar date, so that the
+        // stamps keep rising through the night.
         int minute = 0, cum = 0;
+        const int firstOpen = e.sessions.front().open;
         for (const TimeRange& r : e.sessions) {
             int len = r.close - r.open;
             if (lastPoint <= cum + len) {
-                minute = r.open + (lastPoint - cum);
+                minute = r.open + (r.open < firstOpen ? 1440 : 0) + (lastPoint - cum);
                 break;
             }
             cum += len;
         }
+        int date = dateOfCivil(civilOfDay(d) + minute / 1440);
         minute %= 1440;
-        int date = dateOfDay(d);
         b.date = (date / 10000 - prefixBase) * 100000000 + (date % 10000) * 10000 + (minute / 60) * 100 + minute % 60;
         if (adjusted) {
             double f = 1;

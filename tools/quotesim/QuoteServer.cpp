@@ -8,6 +8,7 @@
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -228,12 +229,15 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
             for (const std::string& part : parts) {
                 what += what.empty() ? " [" : ", ";
                 what += describe(part);
-                if (ByteReader(part).u16(0) == proto::Compound)
-                    continue;  // no nesting
+                if (ByteReader(part).u16(0) == proto::Compound || part.size() < proto::kAskHead)
+                    continue;  // no nesting; a part without a whole head gets no answer
                 responder->answer(part, c.session, answers);
             }
             line += what + (what.empty() ? "" : "]");
-            if (opt.compoundWhole && !answers.empty())
+            // The lengths of a compound answer are read as signed 16-bit
+            // numbers: a longer part goes out on its own, like every part.
+            bool fits = std::all_of(answers.begin(), answers.end(), [](const std::string& a) { return a.size() <= 0x7FFF; });
+            if (opt.compoundWhole && !answers.empty() && fits)
                 answers = {joinCompound(req, answers)};
         } else {
             responder->answer(req, c.session, answers);
@@ -267,7 +271,7 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         w.raw(proto::answerHead(req, proto::Compound));
         w.i16(static_cast<std::int16_t>(answers.size()));
         for (auto& a : answers)
-            w.u16(static_cast<std::uint16_t>(a.size() > 0xFFFF ? 0xFFFF : a.size()));
+            w.u16(static_cast<std::uint16_t>(a.size()));
         for (auto& a : answers)
             w.raw(a);
         std::string out = w.take();

@@ -669,13 +669,14 @@ void QuoteService::answer(std::string_view req, Session& session, std::vector<st
         }
         ByteWriter w = head(type);
         w.i32(static_cast<std::int32_t>(series.size()));
-        double lotSize = s->kind == Kind::Index || s->kind == Kind::Futures || s->kind == Kind::Outer || s->hand <= 0 ? 1 : s->hand;
         for (const Bar& b : series) {
             w.i32(b.date).i32(b.open).i32(b.high).i32(b.low).i32(b.close);
             if (s->kind == Kind::OpenFund)
                 w.i32(b.extra1).u32(static_cast<std::uint32_t>(b.extra2));
             else
-                w.i32(clampI32(b.amount / 1000.0)).u32(clampU32(static_cast<std::uint64_t>(static_cast<double>(b.volume) / lotSize)));
+                // Volume in the unit of the real-time records (shares), the unit
+                // the circulating capital is given in: turnover = volume / capital.
+                w.i32(clampI32(b.amount / 1000.0)).u32(clampU32(b.volume));
             w.i32(0);
         }
         out.push_back(w.take());
@@ -692,7 +693,9 @@ void QuoteService::answer(std::string_view req, Session& session, std::vector<st
         w.u32(static_cast<std::uint32_t>(titles.size()));
         for (std::size_t i = 0; i < titles.size(); ++i) {
             ByteWriter item(256);
-            item.putI32(7, static_cast<std::int32_t>(90000 + 1500 * i));
+            // hhmmss: one item every quarter of an hour from 09:00.
+            int minute = 540 + 15 * static_cast<int>(i);
+            item.putI32(7, (minute / 60) * 10000 + (minute % 60) * 100);
             item.putRaw(11, utf8ToGb(titles[i]).substr(0, 64));
             w.raw(item.bytes());
         }
