@@ -8,6 +8,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
 bin=build/default
+# The market keeps exchange hours, and the client dates its queries, in Beijing time.
+export TZ=Asia/Shanghai
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT

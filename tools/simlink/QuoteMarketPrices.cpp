@@ -55,9 +55,9 @@ std::optional<tradesim::PriceQuote> QuoteMarketPrices::quote(const std::string& 
         q.ask[k] = yuan(sn.ask[k]);
         q.askVolume[k] = sn.askVol[k];
     }
-    // At the upper limit with nobody selling the book has no first ask; the
-    // brokerage reads a zero ask as a price, so it gets the limit itself, with
-    // no volume, the only price a buy may name there.
+    // At the upper limit with nobody selling the book has no first ask; it
+    // shows the limit itself with no volume (the only price a buy may name
+    // there), which the brokerage reads as "no seller" and rests the order.
     if (sn.ask[0] <= 0) {
         q.ask[0] = yuan(sn.upper > 0 ? sn.upper : sn.last);
         q.askVolume[0] = 0;

@@ -128,6 +128,12 @@ void Brokerage::onAddAccount(const Request& q, Reply& r) {
             r.fail(kErrRefused, "交易密码错误");
             return;
         }
+        // The branch list asks for the communication password of such an
+        // account; the login checks it too.
+        if (!c->commPassword.empty() && q.get("ComPassword") != c->commPassword) {
+            r.fail(kErrRefused, "通信密码错误");
+            return;
+        }
     }
     auto& list = clientList();
     if (std::find(list.begin(), list.end(), account) == list.end())
@@ -287,6 +293,15 @@ void Brokerage::onBankBalance(const Request& q, Reply& r) {
     for (const auto& b : c->banks)
         if (b.code == q.get("BANKINDENT") && b.currency == currency)
             bank = &b;
+    // The balance form has no currency choice of its own: it sends the first
+    // currency of the list, so a bank account kept in another currency is
+    // found by its bank alone.
+    if (bank == nullptr)
+        for (const auto& b : c->banks)
+            if (b.code == q.get("BANKINDENT")) {
+                bank = &b;
+                break;
+            }
     if (bank == nullptr) {
         r.fail(kErrRefused, "银行代码或币种错误");
         return;
@@ -296,7 +311,7 @@ void Brokerage::onBankBalance(const Request& q, Reply& r) {
         return;
     }
     // The balance screen shows the message: it carries the balance.
-    r.errorMessage = bank->name + "余额：" + money(bank->balance) + "元（" + currencyName(currency) + "）";
+    r.errorMessage = bank->name + "余额：" + money(bank->balance) + "元（" + currencyName(bank->currency) + "）";
     r.set("BankBalance", money(bank->balance));
 }
 

@@ -45,6 +45,7 @@ bool parseScaled(const std::string& text, int places, long long& out) {
     int fracDigits = 0;
     bool digits = false;
     bool dot = false;
+    bool roundUp = false;
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (c == '.') {
@@ -64,8 +65,12 @@ bool parseScaled(const std::string& text, int places, long long& out) {
         } else if (fracDigits < places) {
             frac = frac * 10 + (c - '0');
             ++fracDigits;
+        } else if (fracDigits == places) {
+            // Amounts come as "%f" of a float ("12345.669922" for 12345.67):
+            // the first digit beyond the scale rounds, the rest are dropped.
+            roundUp = c >= '5';
+            ++fracDigits;
         }
-        // Digits beyond the scale are cut: amounts come as "%f" with six.
     }
     if (!digits)
         return false;
@@ -76,7 +81,7 @@ bool parseScaled(const std::string& text, int places, long long& out) {
     long long scale = 1;
     for (int k = 0; k < places; ++k)
         scale *= 10;
-    out = whole * scale + frac;
+    out = whole * scale + frac + (roundUp ? 1 : 0);
     if (negative)
         out = -out;
     return true;
@@ -148,21 +153,43 @@ Brokerage::Brokerage(Options options) : m_options(std::move(options)) {
 
 Brokerage::~Brokerage() = default;
 
+int Brokerage::workingDaysBefore(int date, int n) {
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_hour = 12;
+    std::time_t t = timegm(&tm);
+    while (n > 0) {
+        t -= 86400;
+        gmtime_r(&t, &tm);
+        if (tm.tm_wday != 0 && tm.tm_wday != 6)
+            --n;
+    }
+    gmtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+// The exchanges' calendar and clock: Beijing time (UTC+8, no daylight
+// saving), whatever the time zone of the machine the simulator runs on.
+std::tm Brokerage::exchangeTime() {
+    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
 int Brokerage::today() const {
     if (m_options.today > 0)
         return m_options.today;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    std::tm tm = exchangeTime();
     return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 std::string Brokerage::timeOfDay() const {
     if (!m_options.timeOfDay.empty())
         return m_options.timeOfDay;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    std::tm tm = exchangeTime();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
@@ -352,6 +379,14 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         parseMoney(s->get("cashhkd", "0"), c.cash[2].balance);
         m_customers.push_back(std::move(c));
     }
+    // A record's date: YYYYMMDD, or -N for N working days before the
+    // trading day, so that the demo's history always lies in the recent past.
+    auto dateOf = [&](const DataFile::Section* s) {
+        long long v = s->number("date", 0);
+        if (v >= 0)
+            return static_cast<int>(std::min<long long>(v, 99991231));
+        return workingDaysBefore(today(), static_cast<int>(std::min<long long>(-v, 4000)));
+    };
     auto owner = [&](const DataFile::Section* s) -> Customer* {
         Customer* c = customer(s->get("customer"));
         if (c == nullptr && error)
@@ -395,7 +430,7 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         if (!c)
             continue;
         Transfer t;
-        t.date = static_cast<int>(s->number("date", 0));
+        t.date = dateOf(s);
         t.time = s->get("time", "100000");
         t.bank = s->get("bank");
         t.business = s->get("business", "银行转证券");
@@ -410,7 +445,7 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         if (!c)
             continue;
         Deal d;
-        d.date = static_cast<int>(s->number("date", 0));
+        d.date = dateOf(s);
         d.time = s->get("time", "100000");
         d.holder = s->get("holder");
         d.code = s->get("code");
@@ -438,7 +473,7 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         if (!c)
             continue;
         Flow f;
-        f.date = static_cast<int>(s->number("date", 0));
+        f.date = dateOf(s);
         f.business = s->get("business");
         f.currency = currencyCode(s->get("currency", "0"));
         parseMoney(s->get("amount", "0"), f.amount);
@@ -452,12 +487,12 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         Customer* c = owner(s);
         if (!c)
             continue;
-        c->allotments.push_back({static_cast<int>(s->number("date", 0)), s->get("holder"), s->get("code"),
+        c->allotments.push_back({dateOf(s), s->get("holder"), s->get("code"),
                                  s->get("name"), s->get("first"), s->number("count", 0)});
     }
     for (const auto* s : data.all("fundaccount"))
         if (Customer* c = owner(s))
-            c->fundAccounts.push_back({s->get("company"), s->get("account"), static_cast<int>(s->number("date", 0))});
+            c->fundAccounts.push_back({s->get("company"), s->get("account"), dateOf(s)});
     for (const auto* s : data.all("fundholding")) {
         Customer* c = owner(s);
         if (!c)
@@ -473,7 +508,7 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         if (!c)
             continue;
         FundOrder o;
-        o.date = static_cast<int>(s->number("date", 0));
+        o.date = dateOf(s);
         o.time = s->get("time", "100000");
         o.code = s->get("code");
         o.business = s->get("business", "申购");

@@ -5,6 +5,7 @@
 #include "Request.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     struct Options {
         std::uint64_t seed = 1;
         // Trading day as YYYYMMDD and time of day as HHMMSS text; 0 / empty:
-        // the local calendar.
+        // Beijing time now.
         int today = 0;
         std::string timeOfDay;
         // Refuse, with -204007, requests whose Token is not the one issued.
@@ -172,6 +173,7 @@ public:
         std::string idCard;
         std::map<std::string, std::string> info; // customer data fields by name
         bool listed = true;
+        int tradingDay = 0; // the day its orders and holdings were last brought up to date
         Cash cash[3];
         std::vector<Shareholder> holders;
         std::vector<Holding> holdings;
@@ -247,8 +249,16 @@ public:
     const Customer* customer(const std::string& account) const;
     Customer* customer(const std::string& account);
     std::string cipherKey() const { return m_cipherKey; }
+    // YYYYMMDD and HHMMSS in Beijing time unless the options fix them.
+    void setCalendar(int today, std::string timeOfDay) {
+        m_options.today = today;
+        m_options.timeOfDay = std::move(timeOfDay);
+    }
     int today() const;
     std::string timeOfDay() const;
+    static std::tm exchangeTime();
+    // The date n working days (Monday to Friday) before a YYYYMMDD date.
+    static int workingDaysBefore(int date, int n);
     std::optional<std::string> customerOfToken(const std::string& token) const;
 
     // Text helpers shared by the handlers.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tradesim {
 
@@ -20,6 +21,23 @@ PriceUnits tickOf(int decimals) {
     for (int k = decimals; k < 4; ++k)
         t *= 10;
     return t;
+}
+
+// The best price a buy can take, or nothing when nobody sells: a book at
+// its upper limit shows no first ask (a zero price, or one without volume).
+std::optional<PriceUnits> sellerAt(const PriceQuote& q) {
+    PriceUnits p = units(q.ask[0]);
+    if (p <= 0 || q.askVolume[0] <= 0)
+        return std::nullopt;
+    return p;
+}
+
+// The same for a sell: nothing when nobody buys (the lower limit).
+std::optional<PriceUnits> buyerAt(const PriceQuote& q) {
+    PriceUnits p = units(q.bid[0]);
+    if (p <= 0 || q.bidVolume[0] <= 0)
+        return std::nullopt;
+    return p;
 }
 
 const char* statusText(int status) {
@@ -89,16 +107,38 @@ bool Brokerage::fill(Customer& c, Order& o, PriceUnits at) {
 }
 
 void Brokerage::matchOrders(Customer& c) {
+    // A new trading day: what was bought becomes sellable, and orders left
+    // open at the close lapse and give back what they froze.
+    if (c.tradingDay != today()) {
+        c.tradingDay = today();
+        for (auto& h : c.holdings)
+            h.boughtToday = 0;
+        for (auto& o : c.orders) {
+            if (o.status != 0 || o.date >= today())
+                continue;
+            o.status = 2;
+            if (o.direction == 'B') {
+                c.cash[o.currency].frozen -= o.frozen;
+                o.frozen = 0;
+            } else {
+                for (auto& h : c.holdings)
+                    if (h.holder == o.holder && h.code == o.code)
+                        h.frozen -= o.volume - o.filled;
+            }
+        }
+    }
     for (auto& o : c.orders) {
         if (o.status != 0 || o.date != today())
             continue;
         auto q = quoteOf(o.code);
         if (!q)
             continue;
-        if (o.direction == 'B' && o.price >= units(q->ask[0]))
+        if (o.direction == 'B') {
+            if (auto ask = sellerAt(*q); ask && o.price >= *ask)
+                fill(c, o, o.price);
+        } else if (auto bid = buyerAt(*q); bid && o.price <= *bid) {
             fill(c, o, o.price);
-        else if (o.direction == 'S' && o.price <= units(q->bid[0]))
-            fill(c, o, o.price);
+        }
     }
 }
 
@@ -192,9 +232,14 @@ void Brokerage::onOrder(const Request& q, Reply& r) {
     }
     c.orders.push_back(o);
     Order& placed = c.orders.back();
-    bool crossed = placed.direction == 'B' ? p >= units(quote->ask[0]) : p <= units(quote->bid[0]);
-    if (crossed)
-        fill(c, placed, placed.direction == 'B' ? units(quote->ask[0]) : units(quote->bid[0]));
+    // A crossing order fills at the book's price; with nobody on the other
+    // side it rests.
+    if (placed.direction == 'B') {
+        if (auto ask = sellerAt(*quote); ask && p >= *ask)
+            fill(c, placed, *ask);
+    } else if (auto bid = buyerAt(*quote); bid && p <= *bid) {
+        fill(c, placed, *bid);
+    }
     r.errorMessage = std::string("委托已受理，合同号：") + placed.contract + (placed.status == 1 ? "，已成交" : "");
     r.set("ContactID", placed.contract);
 }
