@@ -62,14 +62,16 @@ void drawInto(const gfx::Image& image, const gfx::Rect& r, int nFormat, int nMod
     gfx::Context* g = gfx::Context::current();
     if (image.isNull() || !g)
         return;
-    if (nMode < 1) {
-        g->drawImage(image, r);
-        return;
-    }
     g->saveGState();
-    g->setBlendMode(gfx::blendModeFromInt(nFormat));
-    // Opacities over 100 percent are full opacity.
-    g->setAlpha(std::min(1.0f, static_cast<float>(nMode) / 100.0f));
+    if (nMode < 1) {
+        // Plain drawing: normal blending, fully opaque, whatever the pass set.
+        g->setBlendMode(gfx::BlendMode::Normal);
+        g->setAlpha(1.0f);
+    } else {
+        g->setBlendMode(gfx::blendModeFromInt(nFormat));
+        // Opacities over 100 percent are full opacity.
+        g->setAlpha(std::min(1.0f, static_cast<float>(nMode) / 100.0f));
+    }
     g->drawImage(image, r);
     g->restoreGState();
 }

@@ -32,7 +32,8 @@ public:
     // The size in points, truncated; (0, 0) without an image.
     QPVCVraSize GetImageSize() const;
     // Draws on the current drawing pass's target; nothing without an image or
-    // a pass. nMode < 1: plain scaled drawing. Otherwise blend mode nFormat
+    // a pass. nMode < 1: plain scaled drawing (normal blending, opaque, the
+    // pass's alpha and blend mode set aside). Otherwise blend mode nFormat
     // (0 normal) at opacity nMode / 100, limited to 1.
     void DrawImageRect(const QPVCVraRect& rect, int nFormat, int nMode) const;
     // The same at a point, at the image's own size.
