@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
     libplist-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation fonts-wqy-microhei fontconfig
+    fonts-liberation fonts-wqy-microhei fontconfig tzdata
 )
 
 missing=()

@@ -28,7 +28,7 @@ for f in build/fuzz/fuzz/fuzz_*; do
     seeds=()
     [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
     echo "-- $name"
-    "$f" -max_total_time="${QPV_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -print_final_stats=0 \
+    TMPDIR="$corpus" "$f" -max_total_time="${QPV_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -print_final_stats=0 \
         "$corpus/$name" "${seeds[@]}" 2>"$corpus/$name.log" || { tail -40 "$corpus/$name.log"; exit 1; }
 done
 echo "fuzz: all targets ran clean"

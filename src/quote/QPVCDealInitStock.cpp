@@ -19,8 +19,6 @@ QPVCDealInitStock::Notifier QPVCDealInitStock::s_fnNotifier;
 
 namespace {
 
-constexpr uint16_t kShanghai = 0x1101;
-constexpr uint16_t kShenzhen = 0x1201;
 
 std::string InitInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_INITINFO, QPV_PATH_DATA); }
 std::string MarketInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_MARKETINFO, QPV_PATH_DATA); }
