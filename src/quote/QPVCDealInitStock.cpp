@@ -19,7 +19,6 @@ QPVCDealInitStock::Notifier QPVCDealInitStock::s_fnNotifier;
 
 namespace {
 
-
 std::string InitInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_INITINFO, QPV_PATH_DATA); }
 std::string MarketInfoPath() { return QPVCMacFilePath::GetFilePath(QPV_FILE_MARKETINFO, QPV_PATH_DATA); }
 
