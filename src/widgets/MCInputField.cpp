@@ -29,18 +29,11 @@ bool deliver(MCInputFieldDelegate& d, const char* action, MCInputField* field) {
 
 } // namespace
 
-bool MCSendFieldAction(const char* action, MCInputField* field) {
-    if (!field)
-        return false;
+bool MCInputField::sendFieldAction(const char* action) {
     // Keeps the field alive while a screen reacts (it may drop its fields).
-    std::shared_ptr<ui::View> keep = field->weak_from_this().lock();
-    for (ui::Responder* r = field; r; r = r->nextResponder()) {
-        if (auto* d = dynamic_cast<MCInputFieldDelegate*>(r); d && deliver(*d, action, field))
-            return true;
-        if (r->performAction(action, field))
-            return true;
-    }
-    return false;
+    std::shared_ptr<ui::View> keep = weak_from_this().lock();
+    return ui::Application::shared().sendActionTo<MCInputFieldDelegate>(
+        action, this, [&](MCInputFieldDelegate& d) { return deliver(d, action, this); });
 }
 
 MCInputField::MCInputField(const ui::Rect& frame) : ui::View(frame) {
@@ -118,7 +111,7 @@ bool MCInputField::becomeFirstResponder() {
     borderColor = kEditingBorder;
     textColor = suitableTextColor();
     fillColor = suitableFillColor();
-    MCSendFieldAction(mcaction::kGainedFocus, this);
+    sendFieldAction(mcaction::kGainedFocus);
     setNeedsDisplay();
     return true;
 }
@@ -130,7 +123,7 @@ bool MCInputField::resignFirstResponder() {
     borderColor.reset();
     textColor = suitableTextColor();
     fillColor = suitableFillColor();
-    MCSendFieldAction(mcaction::kLostFocus, this);
+    sendFieldAction(mcaction::kLostFocus);
     setNeedsDisplay();
     return true;
 }

@@ -41,10 +41,6 @@ inline constexpr const char* kMakeSure = "pressMakeSureButton:";
 inline constexpr const char* kLoadInlineFormula = "loadInlineFormulaForField:";
 } // namespace mcaction
 
-// Sends a field's message with target nil: up the responder chain from the
-// field to the first responder that answers it. Answers whether one did.
-bool MCSendFieldAction(const char* action, MCInputField* field);
-
 class MCInputField : public ui::View {
 public:
     explicit MCInputField(const ui::Rect& frame = {});
@@ -127,6 +123,10 @@ public:
     bool isInsideWithMargin(ui::Point p, float margin) const;
 
 protected:
+    // Sends the field's message with target nil: up the responder chain to the
+    // first responder that takes it, as a delegate or by name. Answers whether one did.
+    bool sendFieldAction(const char* action);
+
     std::shared_ptr<MCInputField> selfPtr() {
         return std::static_pointer_cast<MCInputField>(shared_from_this());
     }

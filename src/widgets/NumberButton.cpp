@@ -4,7 +4,6 @@
 #include "platform/ui/Touch.h"
 #include "widgets/MCUnit.h"
 #include "widgets/NumberKeyboard.h"
-#include "widgets/WidgetDrawing.h"
 
 #include <string>
 
@@ -153,14 +152,12 @@ void NumberButton::setBeingTouched(bool t) {
 }
 
 void NumberButton::adjustImage() {
-    if (!m_enabled)
-        setImage(normalImage);
-    else if (m_beingTouched)
-        setImage(highlightImage);
-    else if (togglesState && m_selected)
-        setImage(selectedImage);
-    else
-        setImage(normalImage);
+    const gfx::Image& img = !m_enabled                 ? normalImage
+                            : m_beingTouched             ? highlightImage
+                            : togglesState && m_selected ? selectedImage
+                                                         : normalImage;
+    const bool unit = static_cast<long>(tag()) == kNumberKeyUnit;
+    setImage(img, unit ? kUnitLeftCap : kKeyLeftCap, unit ? kUnitTopCap : kKeyTopCap);
 }
 
 ui::Size NumberButton::sizeThatFits(ui::Size size) const {
@@ -264,13 +261,4 @@ void NumberButton::startRepeatedKeyPress() {
 void NumberButton::stopRepeatedKeyPress() {
     m_keyRepeatTimer.invalidate();
     m_keyRepeatTimer = core::Timer();
-}
-
-void NumberButton::drawRect(const ui::Rect&) {
-    gfx::Context* g = gfx::Context::current();
-    if (!g || image().isNull())
-        return;
-    const bool unit = static_cast<long>(tag()) == kNumberKeyUnit;
-    widgets::drawStretchableImage(*g, image(), bounds(), unit ? kUnitLeftCap : kKeyLeftCap,
-                                  unit ? kUnitTopCap : kKeyTopCap);
 }

@@ -77,7 +77,6 @@ public:
     void stopRepeatedKeyPress();
     bool isRepeating() const { return m_keyRepeatTimer.isValid(); }
 
-    void drawRect(const ui::Rect& rect) override;
 
 private:
     void setupTitleLabel();

@@ -61,11 +61,6 @@ Decimal decimalFromFloat(float f) {
     return Decimal::parse(buf);
 }
 
-// Cap height of the fonts we ship (Liberation Sans): 1409 of 2048 units.
-float capHeightOf(const gfx::Font& f) {
-    return f.pointSize() * (1409.0f / 2048.0f);
-}
-
 } // namespace
 
 NumberInputField::NumberInputField(const ui::Rect& frame) : MCInputField(frame) {
@@ -287,7 +282,7 @@ void NumberInputField::keyboardSentKeyTag(long tag) {
         setValueByAppendingNumber(0);
         break;
     case kNumberKeyConfirm:
-        MCSendFieldAction(mcaction::kMakeSure, this);
+        sendFieldAction(mcaction::kMakeSure);
         break;
     case kNumberKeyTripleZero:
         for (int i = 0; i < 3; ++i)
@@ -662,7 +657,7 @@ void NumberInputField::setAllowNegativeValues(bool allow) {
 
 ui::Rect NumberInputField::minusSignRect() {
     if (m_minusSignRect == ui::Rect())
-        m_minusSignRect = ui::Rect(5, 0, std::floor(capHeightOf(font) * 0.67f), bounds().height());
+        m_minusSignRect = ui::Rect(5, 0, std::floor(font.capHeight() * 0.67f), bounds().height());
     return m_minusSignRect;
 }
 
@@ -795,7 +790,7 @@ void NumberInputField::drawRect(const ui::Rect& rect) {
     // 5. The minus sign.
     if (m_valueIsNegative) {
         const ui::Rect m = minusSignRect();
-        const float w = m.width(), cap = capHeightOf(font);
+        const float w = m.width(), cap = font.capHeight();
         const float y0 = std::round(textY + font.pointSize() - cap / 2 - w / 2);
         const float mid = std::round(y0 + w / 2);
         g->setFillColor(textColor);

@@ -1,6 +1,7 @@
 #include "widgets/SelectInputField.h"
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/TextLayout.h"
 #include "widgets/MCSelectionView.h"
 
 #include <algorithm>
@@ -8,22 +9,6 @@
 namespace {
 
 const gfx::Color kImplausibleFill{1.0f, 0.9f, 0.9f, 1.0f};
-
-// The text cut at its tail with "…" so that it fits `width`.
-std::string truncatedTail(const std::string& s, const gfx::Font& f, float width) {
-    if (f.advance(s) <= width)
-        return s;
-    std::string t = s;
-    while (!t.empty()) {
-        std::size_t i = t.size() - 1;
-        while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
-            --i;
-        t.erase(i);
-        if (f.advance(t + "…") <= width)
-            return t + "…";
-    }
-    return {};
-}
 
 } // namespace
 
@@ -180,7 +165,7 @@ void SelectInputField::drawRect(const ui::Rect& rect) {
     const float width = showValue ? r.width() - 5 - font.advance(valueText) : r.width();
     const std::string name = selectedName();
     if ((textValueDisplayMask & kSelectFieldShowsName) && !name.empty()) {
-        const std::string shown = truncatedTail(name, font, width);
+        const std::string shown = gfx::truncateTail(name, font, width);
         float x = r.x();
         if (centerText)
             x = std::max(r.x(), r.x() + width / 2 - font.advance(shown) / 2);

@@ -1,7 +1,6 @@
 #pragma once
 // Drawing helpers shared by the widgets.
 #include "platform/gfx/Context.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Geometry.h"
 
 namespace widgets {
@@ -22,11 +21,5 @@ void addRoundedRect(gfx::Context& g, const ui::Rect& r, float radius);
 
 // An outline square on the left with its two right corners rounded by e.
 void addRightRoundedRect(gfx::Context& g, const ui::Rect& r, float e);
-
-// A stretchable image: caps drawn as they are, the one-point column after the
-// left cap and the one-point row after the top cap stretched (topCap 0 scales
-// the image vertically).
-void drawStretchableImage(gfx::Context& g, const gfx::Image& img, const ui::Rect& r, float leftCap,
-                          float topCap);
 
 } // namespace widgets

@@ -1,6 +1,8 @@
 #include "platform/core/DateTime.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 namespace core {
@@ -43,7 +45,51 @@ DateTime fromTm(const std::tm& tm) {
     return d;
 }
 
+// Makes a zone the local one for its lifetime, then puts TZ back as it was.
+// The C library knows zones only through TZ (and g++ 12 has no std::chrono
+// zones); the program converts on its one main thread, so the swap is not seen.
+class ZoneScope {
+public:
+    explicit ZoneScope(const std::string& zone) {
+        if (zone.empty())
+            return;
+        const char* old = std::getenv("TZ");
+        if (old && zone == old)
+            return;
+        m_active = true;
+        if (old)
+            m_old = std::string(old);
+        ::setenv("TZ", zone.c_str(), 1);
+        ::tzset();
+    }
+    ~ZoneScope() {
+        if (!m_active)
+            return;
+        if (m_old)
+            ::setenv("TZ", m_old->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    bool m_active = false;
+    std::optional<std::string> m_old;
+};
+
 } // namespace
+
+DateTime DateTime::fromTime(std::time_t t, const std::string& zone) {
+    ZoneScope scope(zone);
+    return fromTime(t);
+}
+
+std::time_t DateTime::toTime(const std::string& zone) const {
+    ZoneScope scope(zone);
+    return toTime();
+}
 
 DateTime DateTime::fromTime(std::time_t t) {
     std::tm tm{};

@@ -5,7 +5,8 @@
 namespace core {
 
 // A local calendar date and time in the zone named by TZ (localtime_r /
-// mktime). Plain fields; month 1-12, day 1-31, weekday 0 = Sunday .. 6.
+// mktime), or in a zone named by the caller. Plain fields; month 1-12, day
+// 1-31, weekday 0 = Sunday .. 6.
 struct DateTime {
     int year = 1970;
     int month = 1;
@@ -18,6 +19,9 @@ struct DateTime {
 
     // Local time of a POSIX time.
     static DateTime fromTime(std::time_t t);
+    // The time in a named zone ("Asia/Shanghai", or any other value TZ takes;
+    // a name the system does not know is UTC, as with TZ); "" is the TZ zone.
+    static DateTime fromTime(std::time_t t, const std::string& zone);
     // The wall clock, for "today's date" only (never for timing).
     static DateTime now();
     // Midnight of the local day of now().
@@ -30,6 +34,8 @@ struct DateTime {
     // POSIX time of these fields as local time (mktime; out-of-range fields
     // carry over as mktime does); -1 when not representable.
     std::time_t toTime() const;
+    // The same with these fields read in a named zone (as fromTime(t, zone)).
+    std::time_t toTime(const std::string& zone) const;
     // The same moment with every field in range and weekday/utcOffset filled.
     DateTime normalised() const;
     int ymd() const { return year * 10000 + month * 100 + day; }

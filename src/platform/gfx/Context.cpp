@@ -430,10 +430,26 @@ void Context::addLineTo(float x, float y) {
     m_impl->path.lineTo(x, y);
 }
 
-void Context::addArc(float cx, float cy, float radius, float startAngle, float endAngle, bool clockwise) {
+namespace {
+
+// Angles built from a float pi (3.14159274...) lie a hair past the quarter
+// turns they mean. An arc from such an angle begins a fraction of a
+// millionth of a point behind the line leading to it; that reversal is a
+// sharp corner, and its miter draws a spike along the line (a stray line at
+// rounded rects' top corners). Snapped to the quarter turn, it joins smoothly.
+double snapToQuarterTurn(double a) {
+    const double quarter = std::numbers::pi / 2;
+    const double k = std::round(a / quarter);
+    return std::abs(a - k * quarter) < 1e-5 ? k * quarter : a;
+}
+
+} // namespace
+
+void Context::addArc(float cx, float cy, float radius, float startAngleF, float endAngleF, bool clockwise) {
     if (!(radius >= 0))
         return;
     const double twoPi = 2 * std::numbers::pi;
+    const double startAngle = snapToQuarterTurn(startAngleF), endAngle = snapToQuarterTurn(endAngleF);
     double sweep = endAngle - startAngle;
     // Growing angles (clockwise = false) sweep 0..2pi forward, falling ones backward.
     if (!clockwise) {
@@ -819,6 +835,56 @@ void Context::drawImageThreeSlice(const Image& img, const Rect& r, float leftCap
                         QRectF(srcL, 0, srcW - srcL - srcR, srcH));
         if (dr > 0)
             p.drawImage(QRectF(dst.right() - dr, dst.y(), dr, dst.height()), q, QRectF(srcW - srcR, 0, srcR, srcH));
+    });
+    m_impl->recordImage(img, dst);
+}
+
+namespace {
+
+// One axis of a stretchable image: up to three source spans (pixels) and the
+// destination spans they fill.
+struct Span {
+    double src0, src1, dst0, dst1;
+};
+
+int stretchSpans(float imagePoints, float scale, double dst0, double dstSize, float cap, Span out[3]) {
+    const double srcSize = static_cast<double>(imagePoints) * scale;
+    if (!(cap > 0)) {
+        out[0] = {0, srcSize, dst0, dst0 + dstSize};
+        return 1;
+    }
+    const float near = std::min(cap, imagePoints);
+    const float far = std::max(0.0f, imagePoints - near - 1);
+    const double k = near + far > dstSize ? std::max(0.0, dstSize) / (near + far) : 1.0;
+    const double dn = near * k, df = far * k;
+    const double srcNear = static_cast<double>(near) * scale, srcFar = static_cast<double>(far) * scale;
+    int n = 0;
+    out[n++] = {0, srcNear, dst0, dst0 + dn};
+    out[n++] = {srcNear, srcSize - srcFar, dst0 + dn, dst0 + dstSize - df};
+    out[n++] = {srcSize - srcFar, srcSize, dst0 + dstSize - df, dst0 + dstSize};
+    return n;
+}
+
+} // namespace
+
+void Context::drawImageNineSlice(const Image& img, const Rect& r, float leftCap, float topCap) {
+    const QImage& q = detail::toQImage(img);
+    if (q.isNull() || !(r.size.width > 0) || !(r.size.height > 0))
+        return;
+    const QRectF dst = toQ(r);
+    Span xs[3], ys[3];
+    const int nx = stretchSpans(img.size().width, img.scale(), dst.x(), dst.width(), leftCap, xs);
+    const int ny = stretchSpans(img.size().height, img.scale(), dst.y(), dst.height(), topCap, ys);
+    m_impl->paint([&](QPainter& p) {
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const Span& x = xs[i];
+                const Span& y = ys[j];
+                if (x.dst1 <= x.dst0 || y.dst1 <= y.dst0 || x.src1 <= x.src0 || y.src1 <= y.src0)
+                    continue;
+                p.drawImage(QRectF(x.dst0, y.dst0, x.dst1 - x.dst0, y.dst1 - y.dst0), q,
+                            QRectF(x.src0, y.src0, x.src1 - x.src0, y.src1 - y.src0));
+            }
     });
     m_impl->recordImage(img, dst);
 }

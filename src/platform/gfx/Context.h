@@ -202,6 +202,12 @@ public:
     void drawImage(const Image& img, Point p);       // at its own size
     // Left and right caps (points) drawn as they are, the middle stretched.
     void drawImageThreeSlice(const Image& img, const Rect& r, float leftCap, float rightCap);
+    // A stretchable image: the left cap and the top cap (points) drawn as they
+    // are, the one-point column after the left cap and the one-point row after
+    // the top cap stretched to fill, the rest (right and bottom caps) as it is.
+    // A cap of 0 scales the image along that axis instead. A rect smaller than
+    // an axis's two caps shrinks them alike.
+    void drawImageNineSlice(const Image& img, const Rect& r, float leftCap, float topCap);
     // A copy of the whole target as it is now (device pixels, target scale).
     Image snapshot() const;
     // The target's size in points.

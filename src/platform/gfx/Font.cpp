@@ -163,6 +163,8 @@ float Font::lineHeight() const {
                : 0.0f;
 }
 
+float Font::capHeight() const { return m_d ? static_cast<float>(m_d->metrics.capHeight()) : 0.0f; }
+
 float Font::advance(std::string_view text) const {
     if (!m_d || text.empty())
         return 0.0f;

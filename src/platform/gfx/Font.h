@@ -46,6 +46,9 @@ public:
     float descent() const;
     float leading() const;
     float lineHeight() const;
+    // Height of the capitals above the baseline, from the face's own table
+    // (its flat-topped capitals where the face has no such entry).
+    float capHeight() const;
     // Width of the text on one line (UTF-8); 0 for an empty text or no font.
     float advance(std::string_view text) const;
     // {advance, lineHeight}.

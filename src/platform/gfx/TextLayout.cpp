@@ -17,6 +17,33 @@ QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast
 
 } // namespace
 
+std::string truncateTail(std::string_view utf8, const Font& font, float width) {
+    if (font.advance(utf8) <= width)
+        return std::string(utf8);
+    const std::string_view ellipsis = "\xE2\x80\xA6";
+    // Where each character starts (a continuation byte never does).
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(utf8.size());
+    auto head = [&](std::size_t chars) {
+        std::string t(utf8.substr(0, starts[chars]));
+        t += ellipsis;
+        return t;
+    };
+    // The most characters that fit with the ellipsis (widths grow with the head).
+    std::size_t lo = 0, hi = starts.size() - 1;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (font.advance(head(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return head(lo);
+}
+
 Size measureLine(std::string_view utf8, const Font& font, float characterSpacing) {
     if (font.isNull())
         return {};

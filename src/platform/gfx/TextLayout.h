@@ -33,6 +33,11 @@ struct TextBlock {
 TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextAlignment align,
                      float characterSpacing = 0);
 
+// The text as it fits one line of `width`: itself when it fits, else its
+// longest head (whole characters) followed by "…". At least "…" is left, even
+// when that alone is wider.
+std::string truncateTail(std::string_view utf8, const Font& font, float width);
+
 // One line: {advance, line height}; {0, line height} for an empty text.
 Size measureLine(std::string_view utf8, const Font& font, float characterSpacing = 0);
 

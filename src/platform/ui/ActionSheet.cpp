@@ -201,7 +201,7 @@ void ActionSheet::drawRect(const Rect&) {
         if (t.empty())
             continue;
         gfx::Font f = buttonFont();
-        std::string label = draw::truncateTail(t, f, r.size.width - 16);
+        std::string label = gfx::truncateTail(t, f, r.size.width - 16);
         Size s = g->measureText(label, f);
         g->setFillColor(text);
         g->drawText(label, Point(r.midX() - s.width / 2, r.midY() - s.height / 2), f);

@@ -192,7 +192,7 @@ void AlertView::drawRect(const Rect&) {
         if (t.empty())
             continue;
         gfx::Font f = buttonFont();
-        std::string shown = draw::truncateTail(t, f, r.size.width - 10);
+        std::string shown = gfx::truncateTail(t, f, r.size.width - 10);
         Size s = g->measureText(shown, f);
         g->setFillColor(gfx::Color::white());
         g->drawText(shown, Point(r.midX() - s.width / 2, r.midY() - s.height / 2), f);

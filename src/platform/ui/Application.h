@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -32,6 +33,27 @@ public:
                 fn(*i);
                 return true;
             }
+        return false;
+    }
+    // One walk for a message a responder may take either as an `I` or by name:
+    // from `sender` up the chain, each responder is asked first as an `I`
+    // (`fn(i)` answers whether it took the message; a `fn` that answers nothing
+    // always takes it), then by `action` (performAction). The first responder
+    // that takes it either way wins; none after it is asked.
+    template <class I, class F>
+    bool sendActionTo(const std::string& action, Responder* sender, F&& fn) {
+        for (Responder* r = sender; r; r = r->nextResponder()) {
+            if (auto* i = dynamic_cast<I*>(r)) {
+                if constexpr (std::is_void_v<std::invoke_result_t<F&, I&>>) {
+                    fn(*i);
+                    return true;
+                } else if (fn(*i)) {
+                    return true;
+                }
+            }
+            if (r->performAction(action, sender))
+                return true;
+        }
         return false;
     }
 

@@ -105,7 +105,7 @@ void BarItemView::drawRect(const Rect&) {
         return;
     gfx::Font f = plain ? gfx::Font::boldSystemFont(20) : itemFont();
     float inner = b.size.width - (m_kind == Kind::Back ? 18 : 8);
-    t = draw::truncateTail(t, f, std::max(0.0f, inner));
+    t = gfx::truncateTail(t, f, std::max(0.0f, inner));
     Size s = g->measureText(t, f);
     float x = m_kind == Kind::Back ? b.minX() + 12 + (inner - 6 - s.width) / 2 : b.midX() - s.width / 2;
     g->setFillColor(gfx::Color(1, 1, 1, alpha));

@@ -78,13 +78,13 @@ gfx::Image Button::imageForState(unsigned state) const {
     auto* v = lookup(m_images, state);
     return v ? *v : gfx::Image();
 }
-void Button::setBackgroundImage(const gfx::Image& img, unsigned state, float leftCap) {
-    m_backgrounds[state] = {img, std::max(0.0f, leftCap)};
+void Button::setBackgroundImage(const gfx::Image& img, unsigned state, float leftCap, float topCap) {
+    m_backgrounds[state] = {img, std::max(0.0f, leftCap), std::max(0.0f, topCap)};
     setNeedsDisplay();
 }
 gfx::Image Button::backgroundImageForState(unsigned state) const {
     auto* v = lookup(m_backgrounds, state);
-    return v ? v->first : gfx::Image();
+    return v ? v->image : gfx::Image();
 }
 void Button::setContentEdgeInsets(const EdgeInsets& e) {
     m_contentInsets = e;
@@ -195,17 +195,14 @@ void Button::drawRect(const Rect&) {
         }
     }
 
-    if (auto* bg = lookup(m_backgrounds, st); bg && !bg->first.isNull()) {
+    if (auto* bg = lookup(m_backgrounds, st); bg && !bg->image.isNull()) {
         g->saveGState();
         if (dim)
             g->setAlpha(g->alpha() * 0.5f);
-        const gfx::Image& img = bg->first;
-        if (bg->second > 0) {
-            float right = std::max(0.0f, img.size().width - bg->second - 1);
-            g->drawImageThreeSlice(img, b, bg->second, right);
-        } else {
-            g->drawImage(img, b);
-        }
+        if (bg->leftCap > 0 || bg->topCap > 0)
+            g->drawImageNineSlice(bg->image, b, bg->leftCap, bg->topCap);
+        else
+            g->drawImage(bg->image, b);
         g->restoreGState();
     }
 
@@ -226,7 +223,7 @@ void Button::drawRect(const Rect&) {
     if (!title.empty()) {
         Rect tr = titleRectForContentRect(content);
         const gfx::Font& f = m_titleLabel->font();
-        std::string shown = draw::truncateTail(title, f, std::max(tr.size.width, content.size.width - img.size().width));
+        std::string shown = gfx::truncateTail(title, f, std::max(tr.size.width, content.size.width - img.size().width));
         gfx::Color colour = titleColorForState(st);
         if (dim && !m_titleColors.count(ControlStateDisabled))
             colour = colour.withAlpha(colour.a * 0.5f);

@@ -31,9 +31,12 @@ public:
     void setImage(const gfx::Image& img, unsigned state = ControlStateNormal);
     gfx::Image imageForState(unsigned state) const;
     gfx::Image currentImage() const { return imageForState(this->state()); }
-    // `leftCapWidth` > 0 stretches only the column after the left cap (the rest
-    // of the image is the right cap), like a stretchable image.
-    void setBackgroundImage(const gfx::Image& img, unsigned state = ControlStateNormal, float leftCapWidth = 0);
+    // Stretchable like a stretchable image: `leftCapWidth` > 0 stretches only
+    // the column after the left cap (the rest of the image is the right cap),
+    // `topCapHeight` > 0 only the row after the top cap; a cap of 0 scales
+    // along that axis.
+    void setBackgroundImage(const gfx::Image& img, unsigned state = ControlStateNormal, float leftCapWidth = 0,
+                            float topCapHeight = 0);
     gfx::Image backgroundImageForState(unsigned state) const;
     gfx::Image currentBackgroundImage() const { return backgroundImageForState(this->state()); }
 
@@ -72,7 +75,11 @@ private:
     std::map<unsigned, gfx::Color> m_titleColors;
     std::map<unsigned, gfx::Color> m_shadowColors;
     std::map<unsigned, gfx::Image> m_images;
-    std::map<unsigned, std::pair<gfx::Image, float>> m_backgrounds;
+    struct Background {
+        gfx::Image image;
+        float leftCap = 0, topCap = 0;
+    };
+    std::map<unsigned, Background> m_backgrounds;
     std::shared_ptr<Label> m_titleLabel;
     EdgeInsets m_contentInsets, m_titleInsets, m_imageInsets;
     bool m_adjustHighlighted = true;

@@ -14,7 +14,6 @@ namespace {
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
 
-core::DateTime local(double t) { return core::DateTime::fromTime(static_cast<std::time_t>(std::floor(t))); }
 } // namespace
 
 DatePicker::DatePicker(const Rect& frame) : Control(frame) {
@@ -24,6 +23,16 @@ DatePicker::DatePicker(const Rect& frame) : Control(frame) {
     addSubview(m_picker);
     m_picker->setDataSource(this);
     m_picker->setDelegate(this);
+    showDate();
+}
+
+core::DateTime DatePicker::local(double t) const {
+    return core::DateTime::fromTime(static_cast<std::time_t>(std::floor(t)), m_timeZone);
+}
+
+void DatePicker::setTimeZoneName(const std::string& z) {
+    m_timeZone = z;
+    m_date = clamp(m_date);
     showDate();
 }
 
@@ -190,7 +199,7 @@ void DatePicker::didSelectRow(PickerView&, int, int) {
     n.hour = hour;
     n.minute = minute;
     n.second = d.second;
-    std::time_t t = n.toTime();
+    std::time_t t = n.toTime(m_timeZone);
     if (t == -1 && !(year == 1969 && month == 12 && day == 31))
         return;
     double before = m_date;

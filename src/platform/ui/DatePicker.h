@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/DateTime.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PickerView.h"
 
@@ -12,8 +13,8 @@ namespace ui {
 enum class DatePickerMode { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer = 3 };
 
 // A date chooser of wheels: year, month and day (plus hour and minute in the
-// modes with a time). Dates are seconds since 1970 (UTC), shown in local time
-// (the TZ zone; the system runs in Asia/Shanghai). A change by the user sends
+// modes with a time). Dates are seconds since 1970 (UTC), shown in the
+// picker's time zone (Asia/Shanghai unless set; "" follows TZ). A change by the user sends
 // the value-changed action; a date outside the minimum and maximum springs
 // back to the nearest one allowed.
 class DatePicker : public Control, private PickerViewDataSource, private PickerViewDelegate {
@@ -32,12 +33,14 @@ public:
     // Minutes between rows of the minute wheel (1..30, a divisor of 60).
     int minuteInterval() const { return m_minuteInterval; }
     void setMinuteInterval(int minutes);
-    // Recorded for the screens that set them; the wheels always show the TZ
-    // zone and Chinese numerals ("2024年", "3月", "9日").
+    // Recorded for the screens that set it; the wheels always show Chinese
+    // numerals ("2024年", "3月", "9日").
     const std::string& localeIdentifier() const { return m_locale; }
     void setLocaleIdentifier(const std::string& l) { m_locale = l; }
+    // The zone the wheels show the date in (a name as TZ takes it); the date
+    // itself stays the same moment.
     const std::string& timeZoneName() const { return m_timeZone; }
-    void setTimeZoneName(const std::string& z) { m_timeZone = z; }
+    void setTimeZoneName(const std::string& z);
 
     // The wheels (for gestures and tests).
     PickerView& picker() { return *m_picker; }
@@ -63,6 +66,7 @@ private:
     int firstYear() const;
     int lastYear() const;
     double clamp(double d) const;
+    core::DateTime local(double t) const;
     void showDate();
 
     std::shared_ptr<PickerView> m_picker;
@@ -71,7 +75,7 @@ private:
     std::optional<double> m_min, m_max;
     int m_minuteInterval = 1;
     std::string m_locale;
-    std::string m_timeZone;
+    std::string m_timeZone = "Asia/Shanghai";
 };
 
 } // namespace ui

@@ -13,9 +13,10 @@ ImageView::ImageView(const Rect& frame) : View(frame) {
 
 ImageView::ImageView(const gfx::Image& image) : ImageView(Rect(Point(), image.size())) { m_image = image; }
 
-void ImageView::setImage(const gfx::Image& img, float leftCap) {
+void ImageView::setImage(const gfx::Image& img, float leftCap, float topCap) {
     m_image = img;
     m_leftCap = std::max(0.0f, leftCap);
+    m_topCap = std::max(0.0f, topCap);
     setNeedsDisplay();
 }
 
@@ -38,8 +39,8 @@ void ImageView::drawRect(const Rect&) {
         return;
     Rect b = bounds();
     Size s = img.size();
-    if (m_leftCap > 0) {
-        g->drawImageThreeSlice(img, b, m_leftCap, std::max(0.0f, s.width - m_leftCap - 1));
+    if (m_leftCap > 0 || m_topCap > 0) {
+        g->drawImageNineSlice(img, b, m_leftCap, m_topCap);
         return;
     }
     Rect r = b;

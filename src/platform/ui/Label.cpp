@@ -129,7 +129,7 @@ void Label::drawTextInRect(const Rect& rect) {
                 ch = ' ';
         if (m_lineBreak != LineBreakMode::Clip && m_lineBreak != LineBreakMode::WordWrap &&
             m_lineBreak != LineBreakMode::CharacterWrap)
-            s = draw::truncateTail(s, f, rect.size.width);
+            s = gfx::truncateTail(s, f, rect.size.width);
         float w = f.advance(s);
         gfx::TextLine l;
         l.text = s;
@@ -148,7 +148,7 @@ void Label::drawTextInRect(const Rect& rect) {
         if (n < b.lines.size() && !lines.empty() && m_lineBreak == LineBreakMode::TailTruncation) {
             // The last line shown carries the ellipsis for what is cut off.
             auto& last = lines.back();
-            last.text = draw::truncateTail(last.text + "\xE2\x80\xA6\xE2\x80\xA6", f, rect.size.width);
+            last.text = gfx::truncateTail(last.text + "\xE2\x80\xA6\xE2\x80\xA6", f, rect.size.width);
         }
     }
     Rect tr = textRectForBounds(rect, int(lines.size()));

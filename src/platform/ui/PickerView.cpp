@@ -186,7 +186,7 @@ void PickerView::drawRect(const Rect&) {
             gfx::Font f = rowFont();
             for (float size = 19; size >= 11 && f.advance(t) > col.size.width - 8; size -= 1)
                 f = gfx::Font::boldSystemFont(size);
-            t = draw::truncateTail(t, f, col.size.width - 8);
+            t = gfx::truncateTail(t, f, col.size.width - 8);
             Size s = g->measureText(t, f);
             g->setFillColor(gfx::Color(0.1f, 0.1f, 0.1f));
             g->drawText(t, Point(col.midX() - s.width / 2, cy - s.height / 2), f);

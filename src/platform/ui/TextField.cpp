@@ -607,7 +607,7 @@ void TextField::drawRect(const Rect&) {
     gfx::Color colour = isEnabled() ? m_textColor : m_textColor.withAlpha(m_textColor.a * 0.5f);
     if (m_chars.empty() && m_marked.empty()) {
         if (!m_placeholder.empty()) {
-            std::string p = draw::truncateTail(m_placeholder, f, tr.size.width);
+            std::string p = gfx::truncateTail(m_placeholder, f, tr.size.width);
             float w = f.advance(p);
             float x = m_alignment == TextAlignment::Center  ? tr.minX() + (tr.size.width - w) / 2
                       : m_alignment == TextAlignment::Right ? tr.maxX() - w

@@ -1,6 +1,5 @@
 #include "platform/ui/UiDraw_p.h"
 
-#include "platform/ui/TextField.h"
 
 namespace ui::draw {
 
@@ -84,23 +83,6 @@ void text(std::string_view s, Point p, const gfx::Font& f, const gfx::Color& c) 
         g->setFillColor(c);
         g->drawText(s, p, f);
     }
-}
-
-std::string truncateTail(const std::string& s, const gfx::Font& f, float width) {
-    if (f.advance(s) <= width)
-        return s;
-    const std::string ellipsis = "\xE2\x80\xA6";
-    std::u32string chars = toChars(s);
-    // Longest prefix that fits with the ellipsis.
-    std::size_t lo = 0, hi = chars.size();
-    while (lo < hi) {
-        std::size_t mid = (lo + hi + 1) / 2;
-        if (f.advance(fromChars(chars.substr(0, mid)) + ellipsis) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return fromChars(chars.substr(0, lo)) + ellipsis;
 }
 
 } // namespace ui::draw

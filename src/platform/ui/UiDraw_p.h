@@ -21,7 +21,5 @@ void fillEllipse(const Rect& r, const gfx::Color& c);
 void line(Point a, Point b, const gfx::Color& c, float width = 1);
 // One line of text with its top-left at `p`.
 void text(std::string_view s, Point p, const gfx::Font& f, const gfx::Color& c);
-// Shortens `s` with a trailing ellipsis until it fits `width`.
-std::string truncateTail(const std::string& s, const gfx::Font& f, float width);
 
 } // namespace ui::draw

@@ -50,6 +50,33 @@ TEST(DateTime, LocalFieldsFollowTheZone) {
     EXPECT_EQ(DateTime::fromYmd(20240301).toTime(), t - 30 * 60 - 5);
 }
 
+TEST(DateTime, ConversionsInANamedZoneLeaveTZAsItWas) {
+    const std::time_t t = 1709224205; // 2024-02-29 16:30:05 UTC
+    for (const char* outer : {"UTC", ""}) {
+        ZoneGuard tz(outer);
+        if (!*outer)
+            ::unsetenv("TZ"), ::tzset(); // no TZ at all (UTC here)
+        DateTime sh = DateTime::fromTime(t, "Asia/Shanghai");
+        EXPECT_EQ(sh.ymd(), 20240301) << outer;
+        EXPECT_EQ(sh.hour, 0);
+        EXPECT_EQ(sh.utcOffset, 8 * 3600);
+        EXPECT_EQ(sh.toTime("Asia/Shanghai"), t);
+        EXPECT_EQ(DateTime::fromDate(2024, 3, 1).toTime("Asia/Shanghai"), t - 30 * 60 - 5);
+        // The process's own zone is untouched.
+        EXPECT_EQ(DateTime::fromTime(t).ymd(), 20240229);
+        EXPECT_EQ(DateTime::fromTime(t).hour, 16);
+        EXPECT_EQ(DateTime::fromTime(t, "").hour, 16); // "" is the TZ zone
+        if (*outer)
+            EXPECT_STREQ(std::getenv("TZ"), outer);
+        else
+            EXPECT_EQ(std::getenv("TZ"), nullptr);
+    }
+    // A zone's own rules, daylight saving included.
+    ZoneGuard tz("Asia/Shanghai");
+    EXPECT_EQ(DateTime::fromTime(1719835200, "America/New_York").utcOffset, -4 * 3600); // July 2024
+    EXPECT_EQ(DateTime::fromTime(1704110400, "America/New_York").utcOffset, -5 * 3600); // January 2024
+}
+
 TEST(DateTime, CalendarArithmetic) {
     ZoneGuard tz("Asia/Shanghai");
     DateTime d = DateTime::fromDate(2023, 12, 31);

@@ -279,3 +279,31 @@ TEST(GfxContext, SnapshotIsACopyOfTheTargetAtItsScale) {
     EXPECT_TRUE(colorNear(c.pixel(2, 2), Color::red()));
     EXPECT_TRUE(colorNear(c.pixel(15, 2), Color::blue()));
 }
+
+TEST(GfxContext, RoundedRectStrokesHaveNoSpikesAtTheCorners) {
+    // Built as the views build them, with a float pi: its quarter turns lie a
+    // hair past the exact ones.
+    const float pi = 3.14159265f;
+    const Rect r(10, 10, 40, 40);
+    const float rad = 10;
+    Canvas c(60, 60, 2);
+    Context& g = c.context();
+    g.beginPath();
+    g.moveTo(r.minX() + rad, r.minY());
+    g.addArc(r.maxX() - rad, r.minY() + rad, rad, -pi / 2, 0, false);
+    g.addArc(r.maxX() - rad, r.maxY() - rad, rad, 0, pi / 2, false);
+    g.addArc(r.minX() + rad, r.maxY() - rad, rad, pi / 2, pi, false);
+    g.addArc(r.minX() + rad, r.minY() + rad, rad, pi, 3 * pi / 2, false);
+    g.closePath();
+    g.setLineWidth(2);
+    g.strokePath();
+    // Points on the rect's edges a quarter of the radius from each corner lie
+    // outside the rounded outline.
+    const float q = rad / 4;
+    const Point outside[] = {{r.minX() + q, r.minY()}, {r.minX(), r.minY() + q}, {r.maxX() - q, r.minY()},
+                             {r.maxX(), r.minY() + q}, {r.minX() + q, r.maxY()}, {r.maxX(), r.maxY() - q}};
+    for (Point p : outside)
+        EXPECT_LT(c.pixel(int(p.x * 2), int(p.y * 2)).a, 0.05f) << p.x << "," << p.y;
+    EXPECT_GT(c.pixel(60, 20).a, 0.5f); // the edges themselves are drawn
+    EXPECT_GT(c.pixel(20, 60).a, 0.5f);
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace gfx;
 using gfxtest::inked;
 
@@ -40,6 +42,20 @@ TEST(GfxFont, WidthsAndLineHeightsArePinnedToTheShippedFaces) {
     // height stays the Latin face's.
     EXPECT_FLOAT_EQ(f.advance("浦发银行"), 56.0f);
     EXPECT_EQ(f.measure("新").height, f.measure("1").height);
+    // Liberation Sans' capitals are 1409 of its 2048 units (to the 1/64 pixel
+    // the face's metrics are kept in).
+    EXPECT_NEAR(Font::systemFont(20).capHeight(), 20 * 1409.0f / 2048, 1.0f / 64);
+    EXPECT_EQ(Font().capHeight(), 0.0f);
+}
+
+TEST(GfxFont, CapHeightIsWhereACapitalsInkBegins) {
+    Canvas c(80, 80);
+    Font f = Font::systemFont(50);
+    c.context().drawText("H", {5, 0}, f);
+    const float capTop = f.ascent() - f.capHeight();
+    const int above = static_cast<int>(std::floor(capTop)) - 1, below = static_cast<int>(std::ceil(capTop)) + 1;
+    EXPECT_EQ(inked(c, 0, 0, 80, above + 1), 0);
+    EXPECT_GT(inked(c, 0, below, 80, below + 1), 4);
 }
 
 TEST(GfxText, DrawsWithTheTopLeftCornerAtThePoint) {
@@ -84,6 +100,26 @@ TEST(GfxText, WrapsAtWordsBreaksOverlongWordsAndAlignsEachLine) {
         EXPECT_FLOAT_EQ(l.x + l.width, 60);
     EXPECT_NE(right.lines[0].x, right.lines[1].x);
     EXPECT_FLOAT_EQ(right.width, std::max(right.lines[0].width, right.lines[1].width));
+}
+
+TEST(GfxText, TruncateTailKeepsWholeCharactersThatFitWithTheEllipsis) {
+    const Font f = Font::systemFont(14);
+    const std::string ell = "\xE2\x80\xA6";
+    const std::string text = "AB浦发银行";
+    EXPECT_EQ(truncateTail(text, f, f.advance(text)), text); // exactly as wide: kept
+    EXPECT_EQ(truncateTail("", f, 0), "");
+    EXPECT_EQ(truncateTail(text, f, 1), ell); // nothing fits: the ellipsis alone
+    struct Case {
+        std::string head; // expected head before the ellipsis
+    } cases[] = {{"A"}, {"AB"}, {"AB浦"}, {"AB浦发"}};
+    for (const Case& c : cases) {
+        // Widest room for this head: just less than one more character needs.
+        const std::size_t more = c.head.size() + ((c.head.size() < 2) ? 1 : 3);
+        const float room = f.advance(text.substr(0, more) + ell) - 0.01f;
+        const std::string got = truncateTail(text, f, room);
+        EXPECT_EQ(got, c.head + ell) << "room " << room;
+        EXPECT_LE(f.advance(got), room);
+    }
 }
 
 TEST(GfxText, RectTextShowsTheFirstLineAlwaysAndLaterOnesWhileTheyFit) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -143,6 +145,37 @@ TEST_F(DatePickerTest, DraggingTheWheelsChangesTheDateInLocalTime) {
     EXPECT_GE(dp->date(), 0.0);
     EXPECT_EQ(local(dp->date()).year, 1970);
     EXPECT_EQ(p.selectedRowInComponent(dp->componentForYear()), 0) << "the years begin at the minimum";
+}
+
+TEST_F(DatePickerTest, TheWheelsShowTheShanghaiDateWhateverTZSays) {
+    struct UtcZone {
+        std::string saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+        bool had = std::getenv("TZ") != nullptr;
+        UtcZone() { ::setenv("TZ", "UTC", 1), ::tzset(); }
+        ~UtcZone() { had ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ"), ::tzset(); }
+    } utc;
+    // 2024-03-08 16:30 UTC is 00:30 on the 9th in Shanghai.
+    const double t = 1709915400;
+    auto dp = std::make_shared<DatePicker>(Rect(0, 100, 320, 216));
+    dp->setDatePickerMode(DatePickerMode::Date);
+    dp->setDate(t);
+    EXPECT_EQ(dp->timeZoneName(), "Asia/Shanghai");
+    PickerView& p = dp->picker();
+    EXPECT_EQ(p.selectedRowInComponent(dp->componentForDay()), 8); // "9日"
+    EXPECT_EQ(p.numberOfRowsInComponent(dp->componentForDay()), 31);
+
+    // One day on: 00:30 on the 10th in Shanghai, the time of day kept.
+    screen()->addSubview(dp);
+    display();
+    Rect r = p.convertRectToView(p.rectForComponent(dp->componentForDay()), nullptr);
+    drag(Point(r.midX(), r.midY()), Point(r.midX(), r.midY() - PickerView::kDefaultRowHeight), 6);
+    EXPECT_DOUBLE_EQ(dp->date(), t + 86400);
+
+    // The same moment in another zone is the 9th's evening before.
+    dp->setTimeZoneName("UTC");
+    EXPECT_EQ(p.selectedRowInComponent(dp->componentForDay()), 8);
+    EXPECT_DOUBLE_EQ(dp->date(), t + 86400);
+    EXPECT_STREQ(std::getenv("TZ"), "UTC");
 }
 
 TEST_F(DatePickerTest, ModesAndMinuteInterval) {

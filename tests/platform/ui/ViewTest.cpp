@@ -314,6 +314,64 @@ TEST_F(ViewTest, SendActionWalksFromTheSenderThroughTheController) {
     EXPECT_FALSE(Application::shared().openURL("tel:95511"));
 }
 
+namespace {
+struct Taker {
+    virtual ~Taker() = default;
+    virtual bool take() = 0;
+};
+// Answers as a Taker and by the name "go", each when told to; logs every ask.
+class EitherWay : public View, public Taker {
+public:
+    EitherWay(std::string id, bool typed, bool named, std::vector<std::string>& log)
+        : m_id(std::move(id)), m_typed(typed), m_named(named), m_log(log) {}
+    bool take() override {
+        m_log.push_back(m_id + " typed");
+        return m_typed;
+    }
+    bool performAction(const std::string& a, Responder*) override {
+        m_log.push_back(m_id + " name");
+        return m_named && a == "go";
+    }
+
+private:
+    std::string m_id;
+    bool m_typed, m_named;
+    std::vector<std::string>& m_log;
+};
+} // namespace
+
+TEST_F(ViewTest, OneWalkStopsAtTheFirstResponderTakingTheActionEitherWay) {
+    struct Case {
+        bool nearTyped, nearNamed, farTyped, farNamed;
+        std::vector<std::string> asked;
+        bool taken;
+    } cases[] = {
+        {true, false, true, true, {"near typed"}, true},
+        {false, true, true, true, {"near typed", "near name"}, true},
+        {false, false, true, true, {"near typed", "near name", "far typed"}, true},
+        {false, false, false, true, {"near typed", "near name", "far typed", "far name"}, true},
+        {false, false, false, false, {"near typed", "near name", "far typed", "far name"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        auto far = std::make_shared<EitherWay>("far", c.farTyped, c.farNamed, asked);
+        auto near = std::make_shared<EitherWay>("near", c.nearTyped, c.nearNamed, asked);
+        auto sender = std::make_shared<View>();
+        far->addSubview(near);
+        near->addSubview(sender);
+        EXPECT_EQ(Application::shared().sendActionTo<Taker>("go", sender.get(), [](Taker& t) { return t.take(); }),
+                  c.taken);
+        EXPECT_EQ(asked, c.asked);
+    }
+    // A callable that answers nothing takes it at the first Taker.
+    std::vector<std::string> asked;
+    auto near = std::make_shared<EitherWay>("near", false, true, asked);
+    Taker* got = nullptr;
+    EXPECT_TRUE(Application::shared().sendActionTo<Taker>("go", near.get(), [&](Taker& t) { got = &t; }));
+    EXPECT_EQ(got, static_cast<Taker*>(near.get()));
+    EXPECT_TRUE(asked.empty());
+}
+
 // ---------------------------------------------------------------- controls
 
 TEST_F(ViewTest, ControlTracksTouchUpInsideOutsideAndCancel) {
