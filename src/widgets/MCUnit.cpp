@@ -69,7 +69,7 @@ MCUnit::MCUnit(const core::PlistValue& dict, std::string dimension_) : dimension
         std::clamp<std::int64_t>(integerOf(dict.find("nonBase10Multiplier"), 0), INT32_MIN, INT32_MAX));
     setLabel(stringOf(dict.find("label")));
     // The number type carries at most kMaxScale places.
-    m_precision = static_cast<int>(
+    m_roundingBehavior.scale = static_cast<int>(
         std::clamp<std::int64_t>(integerOf(dict.find("precision"), 10), 0, Decimal::kMaxScale));
 }
 
@@ -83,10 +83,6 @@ void MCUnit::setLabel(const std::string& label) {
         auto rest = label.substr(plus + 1);
         m_rightLabel = rest.substr(0, rest.find('+'));
     }
-}
-
-Decimal MCUnit::round(const Decimal& v) const {
-    return v.rounded(m_precision, core::Rounding::Plain);
 }
 
 std::string MCUnit::description() const {

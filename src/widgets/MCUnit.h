@@ -13,6 +13,14 @@
 
 using MCDecimal = std::optional<core::Decimal>; // nullopt = nil
 
+// How a unit rounds: to `scale` decimal places with `mode`. Nothing is ever
+// raised: an overflow gives NaN.
+struct MCRoundingBehavior {
+    int scale = 10;
+    core::Rounding mode = core::Rounding::Plain;
+    core::Decimal round(const core::Decimal& v) const { return v.rounded(scale, mode); }
+};
+
 class MCUnit : public std::enable_shared_from_this<MCUnit> {
 public:
     // The definition: "name", "toBaseFactor" (decimal value, text or number),
@@ -35,9 +43,10 @@ public:
     const std::optional<std::string>& leftLabel() const { return m_leftLabel; }
     const std::optional<std::string>& rightLabel() const { return m_rightLabel; }
 
-    // Decimal places of the unit's rounding (half away from zero).
-    int precision() const { return m_precision; }
-    core::Decimal round(const core::Decimal& v) const;
+    // Plain rounding (half away from zero) at the unit's precision.
+    const MCRoundingBehavior& roundingBehavior() const { return m_roundingBehavior; }
+    int precision() const { return m_roundingBehavior.scale; }
+    core::Decimal round(const core::Decimal& v) const { return m_roundingBehavior.round(v); }
 
     // The family's base unit; the base unit is its own. Not owned (the family holds its units).
     std::shared_ptr<MCUnit> baseUnit() const { return m_baseUnit.lock(); }
@@ -71,7 +80,7 @@ public:
 private:
     std::string m_label;
     std::optional<std::string> m_leftLabel, m_rightLabel;
-    int m_precision = 10;
+    MCRoundingBehavior m_roundingBehavior;
     std::weak_ptr<MCUnit> m_baseUnit;
     std::map<std::string, core::Decimal> m_lastValues;
 };

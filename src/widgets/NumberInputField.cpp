@@ -162,8 +162,7 @@ bool NumberInputField::applyEdit(Texts t, bool shortening) {
 }
 
 void NumberInputField::storeValue(const MCDecimal& v) {
-    if (sameValue(v, m_value))
-        return;
+    // A preset is not typing: the length limit does not apply to it.
     m_value = v;
     if (m_value)
         rememberLastValue();
@@ -203,7 +202,9 @@ void NumberInputField::adjustValueFromStrings() {
 }
 
 void NumberInputField::setNewString(const std::optional<std::string>& s) {
-    if (s == m_valueStr)
+    // Also when valueStr already holds it but a value preset shows another
+    // text: the field then shows what the screen reads back.
+    if (s == m_valueStr && m_stringRepresentation.value_or(std::string()) == s.value_or(std::string()))
         return;
     // A preset is not typing: it is stored whatever its length, so that what
     // the field shows is what the screen reads back.
@@ -213,7 +214,10 @@ void NumberInputField::setNewString(const std::optional<std::string>& s) {
 }
 
 void NumberInputField::setNewValue(const MCDecimal& v) {
-    if (sameValue(v, m_value))
+    // A number from a screen is taken and reported even when it equals the
+    // current value: screens set a price again to have it reported. Only an
+    // empty field emptied again is left alone.
+    if (!v && !m_value)
         return;
     storeValue(v);
     adjustStringsFromValue();
@@ -230,7 +234,7 @@ void NumberInputField::setNewIntValue(long long i) {
 }
 
 void NumberInputField::silentlySetNewValue(const MCDecimal& v) {
-    if (sameValue(v, m_value))
+    if (!v && !m_value)
         return;
     storeValue(v);
     adjustStringsFromValue();

@@ -54,10 +54,10 @@ public:
     bool valueIsNegative() const { return m_valueIsNegative; }
     bool canInsertLastValue() const { return m_canInsertLastValue; }
 
-    // Presets from a screen. setNewString shows and stores the text whatever
-    // its length (the limit governs typing) and leaves the value alone;
-    // setNewValue stores the value (length-checked), rebuilds the text from it
-    // and leaves valueStr alone.
+    // Presets from a screen; the length limit governs typing, not presets.
+    // setNewString shows and stores the text and leaves the value alone;
+    // setNewValue stores the value, rebuilds the text from it, leaves valueStr
+    // alone, and reports every number it is given (also an equal one).
     void setNewString(const std::optional<std::string>& s);
     void setNewStringValue(const std::optional<std::string>& s) { setNewString(s); }
     void setNewValue(const MCDecimal& v);
@@ -152,7 +152,7 @@ private:
     bool applyEdit(Texts t, bool shortening = false);
     bool valueFits(const MCDecimal& v) const;
     bool textFits(const std::optional<std::string>& s) const;
-    void storeValue(const MCDecimal& v); // length-checked value setter
+    void storeValue(const MCDecimal& v); // the value setter of presets
     void adjustStringsFromValue();
     void adjustValueFromStrings();
     bool sameValue(const MCDecimal& a, const MCDecimal& b) const;

@@ -55,7 +55,8 @@ std::string snapshotDir();
 } // namespace ui_input
 
 // Fixture: HeadlessApp plus a fresh key window (portrait, status bar shown)
-// and the gestures above as members.
+// and the gestures above as members; no alert or action sheet is left over
+// from another test.
 class UiTest : public HeadlessApp {
 protected:
     void setUpPlatform() override;

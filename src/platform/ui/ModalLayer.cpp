@@ -74,6 +74,18 @@ bool ModalLayer::isPresented(const View* panel) {
     return std::any_of(m_entries.begin(), m_entries.end(), [panel](const Entry& e) { return e.panel.get() == panel; });
 }
 
+bool ModalLayer::isModalUp(const Window* w) const {
+    return w && std::any_of(m_entries.begin(), m_entries.end(),
+                            [w](const Entry& e) { return e.overlay->superview() == w; });
+}
+
+bool ModalLayer::isInsideOverlay(const Responder* r) {
+    for (auto* v = dynamic_cast<const View*>(r); v; v = v->superview())
+        if (dynamic_cast<const ModalOverlay*>(v))
+            return true;
+    return false;
+}
+
 void ModalLayer::raise() {
     for (ModalKind k : {ModalKind::Sheet, ModalKind::Alert})
         for (auto& e : m_entries)

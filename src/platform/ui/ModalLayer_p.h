@@ -38,6 +38,10 @@ public:
     // Takes the panel's overlay off the window (nothing when not presented).
     void dismiss(const View* panel);
     bool isPresented(const View* panel);
+    // Whether an overlay is up on `w` now.
+    bool isModalUp(const Window* w) const;
+    // Whether `r` is a view inside one of the overlays (a field on a sheet).
+    static bool isInsideOverlay(const Responder* r);
     // Sheets above the content, alerts above the sheets, each in the order shown.
     void raise();
     // Forgets overlays whose window has gone (a test's window, a closed screen).

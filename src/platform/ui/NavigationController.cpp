@@ -226,11 +226,12 @@ void NavigationController::setViewControllers(const std::vector<std::shared_ptr<
 // ---------------------------------------------------------------- window
 
 void NavigationController::containerWillMoveToWindow(Window* w) {
-    ViewController* top = topViewController();
+    // Held for the call: a screen may pop itself from its own callback.
+    std::shared_ptr<ViewController> top = topViewControllerPtr();
     if (w && !m_wasOnScreen) {
         if (top) {
             if (!top->isViewLoaded() || top->view()->superview() != view().get())
-                show(nullptr, top);
+                show(nullptr, top.get());
             top->viewWillAppear(false);
         }
     } else if (!w && m_wasOnScreen && top) {
@@ -240,7 +241,7 @@ void NavigationController::containerWillMoveToWindow(Window* w) {
 
 void NavigationController::containerDidMoveToWindow() {
     Window* w = isViewLoaded() ? view()->window() : nullptr;
-    ViewController* top = topViewController();
+    std::shared_ptr<ViewController> top = topViewControllerPtr();
     if (w && !m_wasOnScreen) {
         m_wasOnScreen = true;
         std::weak_ptr<ViewController> weak = weak_from_this();
@@ -273,13 +274,14 @@ void NavigationController::containerDidMoveToWindow() {
 }
 
 bool NavigationController::shouldAutorotateToInterfaceOrientation(Orientation o) {
-    auto* top = topViewController();
+    std::shared_ptr<ViewController> top = topViewControllerPtr();
     return top ? top->shouldAutorotateToInterfaceOrientation(o) : o == Orientation::Portrait;
 }
 
 void NavigationController::willAnimateRotationToInterfaceOrientation(Orientation o, double duration) {
     layoutContent();
-    if (auto* top = topViewController())
+    // Held for the call: a screen may pop itself when it turns.
+    if (std::shared_ptr<ViewController> top = topViewControllerPtr())
         top->willAnimateRotationToInterfaceOrientation(o, duration);
 }
 

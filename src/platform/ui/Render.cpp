@@ -16,6 +16,18 @@ class Renderer {
 public:
     explicit Renderer(gfx::Context& ctx) : m_ctx(ctx) {}
 
+    // Tiles `img` over `bounds` from its top-left corner, only where `need` is.
+    void drawPattern(const gfx::Image& img, const Rect& bounds, const Rect& need) {
+        Size s = img.size();
+        if (s.width < 1 || s.height < 1)
+            return;
+        float x0 = bounds.minX() + std::floor((need.minX() - bounds.minX()) / s.width) * s.width;
+        float y0 = bounds.minY() + std::floor((need.minY() - bounds.minY()) / s.height) * s.height;
+        for (float y = y0; y < need.maxY(); y += s.height)
+            for (float x = x0; x < need.maxX(); x += s.width)
+                m_ctx.drawImage(img, Point(x, y));
+    }
+
     // `clip`: the part of the window this view may show (the dirty area cut
     // down by clipping ancestors).
     void drawTree(View& v, const Transform& parentToWindow, const Rect& clip) {
@@ -47,6 +59,8 @@ public:
             if (!v.m_background.isClear())
                 draw::fillRect(b, v.m_background);
             Rect need = toWindow.inverted().apply(clip).intersection(b);
+            if (v.m_pattern)
+                drawPattern(v.m_pattern, b, need.isEmpty() ? b : need);
             v.drawRect(need.isEmpty() ? b : need);
             ++m_drawn;
             while (m_ctx.gstateDepth() > inner)

@@ -188,11 +188,33 @@ void ScrollView::endDragging() {
         snaps = !(target == o);
         if (m_delegate)
             m_delegate->scrollViewDidEndDragging(*this, snaps);
-        setContentOffset(target, snaps);
+        if (snaps)
+            decelerateTo(target);
     } else if (m_delegate) {
         m_delegate->scrollViewDidEndDragging(*this, false);
     }
     hideIndicatorsLater();
+}
+
+void ScrollView::decelerateTo(Point target) {
+    m_decelerating = true;
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDecelerating(*this);
+    View::beginAnimations("decelerate");
+    View::setAnimationDuration(kScrollAnimation);
+    View::setAnimationCurve(AnimationCurve::EaseOut);
+    ScrollView* self = this;
+    std::weak_ptr<View> weak = weak_from_this();
+    View::setAnimationDidStopHandler([self, weak](const std::string&, bool finished, void*) {
+        if (weak.expired())
+            return;
+        self->m_decelerating = false;
+        // A settle cut short by a new drag is not an end: that drag ends it.
+        if (finished && self->m_delegate)
+            self->m_delegate->scrollViewDidEndDecelerating(*self);
+    });
+    applyOffset(target);
+    View::commitAnimations();
 }
 
 void ScrollView::scrollByWheel(float dx, float dy) {
@@ -215,6 +237,8 @@ void ScrollView::scrollByWheel(float dx, float dy) {
     applyOffset(c);
     showIndicators();
     hideIndicatorsLater();
+    if (m_paging && m_delegate)
+        m_delegate->scrollViewDidEndDecelerating(*this);
 }
 
 // ---------------------------------------------------------------- indicators

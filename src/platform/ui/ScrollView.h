@@ -17,6 +17,10 @@ public:
         (void)willDecelerate;
     }
     virtual void scrollViewDidEndScrollingAnimation(ScrollView& sv) { (void)sv; }
+    // A paging view settling on its page after the finger let go (and a wheel
+    // step of a paging view, which turns a page at once).
+    virtual void scrollViewWillBeginDecelerating(ScrollView& sv) { (void)sv; }
+    virtual void scrollViewDidEndDecelerating(ScrollView& sv) { (void)sv; }
 };
 
 enum class ScrollIndicatorStyle { Default, Black, White };
@@ -64,6 +68,8 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isTracking() const { return m_tracking; }
+    // Settling on a page after a drag.
+    bool isDecelerating() const { return m_decelerating; }
 
     ScrollViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(ScrollViewDelegate* d) { m_delegate = d; }
@@ -91,6 +97,7 @@ private:
     Point clampOffset(Point p) const;
     void applyOffset(Point p);
     void endDragging();
+    void decelerateTo(Point target);
     void showIndicators();
     void hideIndicatorsLater();
 
@@ -107,6 +114,7 @@ private:
     bool m_indicatorsShown = false;
     bool m_dragging = false;
     bool m_tracking = false;
+    bool m_decelerating = false;
     ScrollIndicatorStyle m_indicatorStyle = ScrollIndicatorStyle::Default;
     ScrollViewDelegate* m_delegate = nullptr;
     const Touch* m_dragTouch = nullptr;

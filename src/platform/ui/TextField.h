@@ -3,6 +3,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextTypes.h"
+#include "platform/ui/Trackable.h"
 
 #include <cstddef>
 #include <memory>
@@ -22,9 +23,8 @@ struct TextRange {
     }
 };
 
-class TextFieldDelegate {
+class TextFieldDelegate : public Trackable {
 public:
-    virtual ~TextFieldDelegate() = default;
     // False keeps the field from editing; the tap still reaches the field's
     // touch handling and targets, so a screen can act on it.
     virtual bool textFieldShouldBeginEditing(TextField& f) {
@@ -109,8 +109,8 @@ public:
     ReturnKeyType returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKeyType r) { m_returnKey = r; }
 
-    TextFieldDelegate* delegate() const { return m_delegate; }
-    // Not owned.
+    TextFieldDelegate* delegate() const { return m_delegate.get(); }
+    // Not owned; a delegate that is gone is no longer called.
     void setDelegate(TextFieldDelegate* d) { m_delegate = d; }
 
     // --- editing state ---
@@ -179,7 +179,7 @@ private:
     std::shared_ptr<View> m_leftView;
     std::shared_ptr<View> m_rightView;
     std::shared_ptr<Button> m_clearButton;
-    TextFieldDelegate* m_delegate = nullptr;
+    WeakRef<TextFieldDelegate> m_delegate;
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;
     float m_scroll = 0; // horizontal scroll of the text, points

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/AnimationEngine_p.h"
+#include "platform/ui/ModalLayer_p.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -124,6 +125,11 @@ void View::setBackgroundColor(const gfx::Color& c) {
     setNeedsDisplay();
 }
 
+void View::setBackgroundPatternImage(const gfx::Image& img) {
+    m_pattern = img;
+    setNeedsDisplay();
+}
+
 void View::setContentMode(ContentMode m) {
     m_contentMode = m;
     setNeedsDisplay();
@@ -218,6 +224,20 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sib
     addSubview(view);
 }
 
+namespace {
+bool isModalOverlay(const View* v) { return dynamic_cast<const detail::ModalOverlay*>(v) != nullptr; }
+} // namespace
+
+std::size_t View::modalFloor(const View* incoming) const {
+    // A window keeps its modal overlays above whatever else it is given later.
+    if (!m_isWindow || isModalOverlay(incoming))
+        return m_subviews.size();
+    for (std::size_t i = 0; i < m_subviews.size(); ++i)
+        if (isModalOverlay(m_subviews[i].get()))
+            return i;
+    return m_subviews.size();
+}
+
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOfView(view.get()))
         return;
@@ -227,7 +247,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
         invalidateVisual();
         auto it = std::find(m_subviews.begin(), m_subviews.end(), view);
         m_subviews.erase(it);
-        index = std::min(index, m_subviews.size());
+        index = std::min({index, m_subviews.size(), modalFloor(view.get())});
         m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
         invalidateVisual();
         return;
@@ -239,7 +259,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
         view->notifyWillMoveToWindow(newWindow);
     if (View* old = view->m_superview)
         old->detachSubview(view.get());
-    index = std::min(index, m_subviews.size());
+    index = std::min({index, m_subviews.size(), modalFloor(view.get())});
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
     view->m_superview = this;
     view->didMoveToSuperview();
@@ -309,6 +329,8 @@ void View::sendSubviewToBack(const View* view) {
 void View::exchangeSubviews(std::size_t i, std::size_t j) {
     if (i >= m_subviews.size() || j >= m_subviews.size() || i == j)
         return;
+    if (m_isWindow && isModalOverlay(m_subviews[i].get()) != isModalOverlay(m_subviews[j].get()))
+        return; // the modal layer stays on top
     std::swap(m_subviews[i], m_subviews[j]);
     m_subviews[i]->invalidateVisual();
     m_subviews[j]->invalidateVisual();

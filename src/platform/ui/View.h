@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -80,6 +81,10 @@ public:
     void setClipsToBounds(bool c);
     const gfx::Color& backgroundColor() const { return m_background; }
     void setBackgroundColor(const gfx::Color& c);
+    // A pattern colour: the image tiled over the bounds from their top-left
+    // corner, over the background colour (a null image: none).
+    const gfx::Image& backgroundPatternImage() const { return m_pattern; }
+    void setBackgroundPatternImage(const gfx::Image& img);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode m);
 
@@ -200,6 +205,8 @@ private:
     friend class detail::AnimationEngine;
 
     void attach(const std::shared_ptr<View>& view, std::size_t index);
+    // Highest index a new or moved subview may take (below a window's modal overlays).
+    std::size_t modalFloor(const View* incoming) const;
     void detachSubview(View* v);
     void notifyWillMoveToWindow(Window* newWindow);
     void notifyDidMoveToWindow();
@@ -228,6 +235,7 @@ private:
     unsigned m_autoresizing = AutoresizingNone;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     gfx::Color m_background;
+    gfx::Image m_pattern;
     std::intptr_t m_tag = 0;
     View* m_superview = nullptr;
     Responder* m_controller = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/AnimationEngine_p.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ModalLayer_p.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window_p.h"
 
@@ -287,10 +288,12 @@ bool Window::sendKey(const KeyPress& key) {
         return app.rotate(isLandscape(app.statusBarOrientation()) ? Orientation::Portrait
                                                                    : Orientation::LandscapeRight);
     }
+    // An open box or sheet is modal: the screen behind neither goes back nor types.
+    const bool modal = detail::ModalLayer::shared().isModalUp(this);
     if (key.key == Key::Escape)
-        return Application::shared().goBack();
+        return !modal && Application::shared().goBack();
     Responder* fr = Responder::currentFirstResponder();
-    if (!fr)
+    if (!fr || (modal && !detail::ModalLayer::isInsideOverlay(fr)))
         return false;
     if (key.key == Key::Character && !key.ctrl && !key.alt && fr->acceptsTextInput()) {
         fr->insertText(key.text);
@@ -299,9 +302,14 @@ bool Window::sendKey(const KeyPress& key) {
     return fr->keyPressed(key);
 }
 
+bool Window::takesTextFrom(const Responder* fr) const {
+    return fr && fr->acceptsTextInput() &&
+           (!detail::ModalLayer::shared().isModalUp(this) || detail::ModalLayer::isInsideOverlay(fr));
+}
+
 void Window::sendCommittedText(const std::string& text) {
     Responder* fr = Responder::currentFirstResponder();
-    if (fr && fr->acceptsTextInput()) {
+    if (takesTextFrom(fr)) {
         fr->setMarkedText({});
         if (!text.empty())
             fr->insertText(text);
@@ -310,7 +318,7 @@ void Window::sendCommittedText(const std::string& text) {
 
 void Window::sendMarkedText(const std::string& text) {
     Responder* fr = Responder::currentFirstResponder();
-    if (fr && fr->acceptsTextInput())
+    if (takesTextFrom(fr))
         fr->setMarkedText(text);
 }
 

@@ -112,6 +112,7 @@ private:
     void deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& touches, const Event& ev);
     void takeOver(const std::shared_ptr<Touch>& t, View* scroller, const Event& ev);
     void createHost();
+    bool takesTextFrom(const Responder* fr) const;
 
     std::function<RotationClient*()> m_topController;
     std::unique_ptr<detail::WindowImpl> m_impl;
