@@ -256,7 +256,11 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t n, u
     if (isDirectory(path))
         return false;
     std::string dir = dirOf(path);
-    std::string tmpl = dir + "/." + baseOf(path) + ".tmp-XXXXXX";
+    // The temporary name must fit the folder's name limit as well: a long name is shortened in it.
+    std::string base = baseOf(path);
+    if (base.size() > 200)
+        base.resize(200);
+    std::string tmpl = dir + "/." + base + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);

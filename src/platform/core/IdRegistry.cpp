@@ -40,7 +40,7 @@ void IdRegistry::remove(std::uint32_t id) {
     m_entries.erase(id);
 }
 
-const IdRegistry::Entry* IdRegistry::find(std::uint32_t id, const std::type_info& type) {
+const IdRegistry::Entry* IdRegistry::live(std::uint32_t id) {
     auto it = m_entries.find(id);
     if (it == m_entries.end())
         return nullptr;
@@ -48,18 +48,16 @@ const IdRegistry::Entry* IdRegistry::find(std::uint32_t id, const std::type_info
         m_entries.erase(it);
         return nullptr;
     }
-    return it->second.type == std::type_index(type) ? &it->second : nullptr;
+    return &it->second;
+}
+
+const IdRegistry::Entry* IdRegistry::find(std::uint32_t id, const std::type_info& type) {
+    const Entry* e = live(id);
+    return e && e->type == std::type_index(type) ? e : nullptr;
 }
 
 bool IdRegistry::contains(std::uint32_t id) {
-    auto it = m_entries.find(id);
-    if (it == m_entries.end())
-        return false;
-    if (!it->second.alive()) {
-        m_entries.erase(it);
-        return false;
-    }
-    return true;
+    return live(id) != nullptr;
 }
 
 std::size_t IdRegistry::size() {

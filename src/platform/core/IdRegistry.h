@@ -67,6 +67,8 @@ private:
         bool alive() const { return raw || !weak.expired(); }
     };
     std::uint32_t addEntry(std::weak_ptr<const void> weak, void* raw, const std::type_info& type);
+    // The entry of a live object (a dead one is dropped on the way), or null.
+    const Entry* live(std::uint32_t id);
     const Entry* find(std::uint32_t id, const std::type_info& type);
     void sweep();
 

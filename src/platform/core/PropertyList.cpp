@@ -4,10 +4,14 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace core {
 
@@ -175,6 +179,188 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
     }
 }
 
+// libplist builds and frees its trees recursively, so a deeply nested input
+// overflows the stack inside the library, before fromNode() could refuse it;
+// and its binary reader expands shared references into copies, so a small file
+// can ask for billions of nodes. Inputs are therefore measured before they are
+// handed over. Both checks may overestimate, never underestimate.
+constexpr int kMaxContainers = kMaxDepth + 1;
+
+bool startsWith(std::string_view s, std::size_t at, std::string_view prefix) {
+    return s.size() - at >= prefix.size() && s.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Counts open <array> and <dict> elements (comments, CDATA and declarations
+// skipped); false when more than kMaxContainers are ever open at once.
+bool xmlNestingWithinLimit(std::string_view s) {
+    int depth = 0;
+    std::size_t i = 0;
+    auto skipPast = [&](std::size_t from, std::string_view end) {
+        std::size_t e = s.find(end, from);
+        return e == std::string_view::npos ? s.size() : e + end.size();
+    };
+    auto nameIsContainer = [&](std::size_t at) {
+        for (std::string_view name : {std::string_view("array"), std::string_view("dict")}) {
+            if (!startsWith(s, at, name))
+                continue;
+            std::size_t after = at + name.size();
+            if (after == s.size())
+                return true;
+            char c = s[after];
+            if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                return true;
+        }
+        return false;
+    };
+    while ((i = s.find('<', i)) != std::string_view::npos) {
+        if (startsWith(s, i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(s, i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (startsWith(s, i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (startsWith(s, i, "<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (startsWith(s, i, "</")) {
+            if (nameIsContainer(i + 2) && depth > 0)
+                --depth;
+            i += 2;
+        } else if (nameIsContainer(i + 1)) {
+            std::size_t gt = s.find('>', i);
+            if (gt == std::string_view::npos)
+                break;
+            if (s[gt - 1] != '/' && ++depth > kMaxContainers)
+                return false;
+            i = gt + 1;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+std::uint64_t readBigEndian(const std::uint8_t* p, unsigned size) {
+    std::uint64_t v = 0;
+    for (unsigned k = 0; k < size; ++k)
+        v = (v << 8) | p[k];
+    return v;
+}
+
+// Walks the object graph of a binary property list without recursion:
+// false when it is malformed, cyclic, nested more than kMaxContainers deep, or
+// expands to more nodes than a few per input byte.
+bool binaryShapeWithinLimit(const std::uint8_t* p, std::size_t n) {
+    constexpr std::size_t kHeader = 8, kTrailer = 32;
+    if (n < kHeader + kTrailer)
+        return false;
+    const std::uint8_t* t = p + n - kTrailer;
+    const unsigned offSize = t[6], refSize = t[7];
+    const std::uint64_t objects = readBigEndian(t + 8, 8), top = readBigEndian(t + 16, 8),
+                        table = readBigEndian(t + 24, 8);
+    const std::size_t objectsEnd = n - kTrailer;
+    if (offSize < 1 || offSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
+        table < kHeader || table > objectsEnd || (objectsEnd - table) / offSize < objects)
+        return false;
+    auto offsetOf = [&](std::uint64_t obj, std::size_t& at) {
+        std::uint64_t o = readBigEndian(p + table + obj * offSize, offSize);
+        if (o < kHeader || o >= table)
+            return false;
+        at = static_cast<std::size_t>(o);
+        return true;
+    };
+    // A container's references: where they start and how many there are.
+    auto refsOf = [&](std::size_t at, std::size_t& start, std::uint64_t& refs) {
+        const unsigned kind = p[at] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD)
+            return false;
+        std::uint64_t items = p[at] & 0x0F;
+        start = at + 1;
+        if (items == 0x0F) {
+            if (start >= table || (p[start] >> 4) != 0x1 || (p[start] & 0x0F) > 3)
+                return false;
+            const unsigned size = 1u << (p[start] & 0x0F);
+            if (table - start - 1 < size)
+                return false;
+            items = readBigEndian(p + start + 1, size);
+            start += 1 + size;
+        }
+        refs = kind == 0xD ? items * 2 : items;
+        return items <= table && start <= table && (table - start) / refSize >= refs;
+    };
+
+    const std::uint64_t maxNodes = static_cast<std::uint64_t>(n) * 4;
+    // Containers met so far: their height in containers (kOpen while on the
+    // walk) and the number of nodes they expand to. Leaves are not kept.
+    constexpr std::uint8_t kOpen = 0xFF;
+    struct Mark {
+        std::uint8_t height;
+        std::uint64_t nodes;
+    };
+    std::unordered_map<std::uint64_t, Mark> seen;
+    struct Frame {
+        std::uint64_t obj, next, refs;
+        std::size_t start;
+        std::uint8_t childHeight;
+        std::uint64_t nodes;
+    };
+    std::vector<Frame> walk;
+    // Adds a measured child (height, nodes) to the innermost open container.
+    auto count = [&](std::uint8_t h, std::uint64_t k) {
+        Frame& f = walk.back();
+        if (walk.size() + h > static_cast<std::size_t>(kMaxContainers))
+            return false;
+        f.childHeight = std::max(f.childHeight, h);
+        f.nodes += k;
+        return f.nodes <= maxNodes;
+    };
+    // A leaf is counted at once, a container seen before by its mark; a new
+    // container is opened. False when the input is refused.
+    auto visit = [&](std::uint64_t obj) {
+        if (auto it = seen.find(obj); it != seen.end())
+            return it->second.height != kOpen && count(it->second.height, it->second.nodes);
+        std::size_t at = 0;
+        if (!offsetOf(obj, at))
+            return false;
+        const unsigned kind = p[at] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD)
+            return walk.empty() || count(0, 1);
+        if (walk.size() >= static_cast<std::size_t>(kMaxContainers))
+            return false;
+        Frame f{obj, 0, 0, 0, 0, 1};
+        if (!refsOf(at, f.start, f.refs))
+            return false;
+        seen[obj] = Mark{kOpen, 0};
+        walk.push_back(f);
+        return true;
+    };
+    if (!visit(top))
+        return false;
+    while (!walk.empty()) {
+        Frame& f = walk.back();
+        if (f.next < f.refs) {
+            const std::uint64_t child = readBigEndian(p + f.start + f.next * refSize, refSize);
+            ++f.next;
+            if (child >= objects || !visit(child))
+                return false;
+            continue;
+        }
+        const Mark done{static_cast<std::uint8_t>(f.childHeight + 1), f.nodes};
+        seen[f.obj] = done;
+        walk.pop_back();
+        if (!walk.empty() && !count(done.height, done.nodes))
+            return false;
+    }
+    return true;
+}
+
+bool shapeWithinLimits(const void* bytes, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    // The library takes exactly this magic for the binary form.
+    if (n >= 8 && std::memcmp(p, "bplist00", 8) == 0)
+        return binaryShapeWithinLimit(p, n);
+    return xmlNestingWithinLimit(std::string_view(static_cast<const char*>(bytes), n));
+}
+
 } // namespace
 
 PlistValue PlistValue::date(double secondsSince1970) {
@@ -337,6 +523,8 @@ bool PlistValue::operator==(const PlistValue& o) const {
 
 std::optional<PlistValue> parsePlist(const void* bytes, std::size_t n) {
     if (!bytes || n == 0 || n > 0xFFFFFFFFu)
+        return std::nullopt;
+    if (!shapeWithinLimits(bytes, n))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(static_cast<const char*>(bytes), static_cast<std::uint32_t>(n), &root);

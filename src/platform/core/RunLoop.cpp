@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace core {
 
 int RunLoop::run() {
@@ -34,7 +36,9 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double realTimeoutSeco
         return false;
     QElapsedTimer elapsed;
     elapsed.start();
-    const qint64 limitMs = static_cast<qint64>(realTimeoutSeconds * 1000.0);
+    // NaN and negative wait nothing; a huge time-out is capped so that the cast stays defined.
+    const double seconds = realTimeoutSeconds > 0 ? std::min(realTimeoutSeconds, 1e9) : 0.0;
+    const qint64 limitMs = static_cast<qint64>(seconds * 1000.0);
     // A short ticker so that waiting for events cannot outlast the time-out.
     QTimer tick;
     tick.setInterval(5);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -114,8 +115,11 @@ struct Scheduler {
             return;
         }
         double delay = queue.begin()->first.first - realNow();
-        int ms = delay <= 0 ? 0 : static_cast<int>(std::ceil(delay * 1000.0));
-        wake->start(ms);
+        // A far deadline is approached in steps: past INT_MAX ms the conversion
+        // is undefined, and waking early only re-arms.
+        constexpr double kMaxWakeMs = 1 << 30;
+        double ms = delay <= 0 ? 0 : std::min(std::ceil(delay * 1000.0), kMaxWakeMs);
+        wake->start(static_cast<int>(ms));
     }
 };
 

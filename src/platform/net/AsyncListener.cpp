@@ -29,22 +29,7 @@ struct AsyncListener::Impl : std::enable_shared_from_this<AsyncListener::Impl> {
         }
     }
 
-    void post() {
-        if (pumpPosted)
-            return;
-        pumpPosted = true;
-        std::weak_ptr<Impl> weak = shared_from_this();
-        const std::uint64_t g = gen;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak, g]() {
-                if (auto self = weak.lock(); self && self->gen == g) {
-                    self->pumpPosted = false;
-                    self->acceptPending(g);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    void post() { postPump(*this, &Impl::acceptPending); }
 
     void acceptPending(std::uint64_t g) {
         auto self = shared_from_this();

@@ -161,20 +161,7 @@ void AsyncSocket::Impl::adopt(QTcpSocket* s) {
 }
 
 void AsyncSocket::Impl::post() {
-    if (pumpPosted)
-        return;
-    pumpPosted = true;
-    std::weak_ptr<Impl> weak = shared_from_this();
-    const std::uint64_t g = gen;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [weak, g]() {
-            if (auto self = weak.lock(); self && self->gen == g) {
-                self->pumpPosted = false;
-                self->pump(g);
-            }
-        },
-        Qt::QueuedConnection);
+    postPump(*this, &Impl::pump);
 }
 
 void AsyncSocket::Impl::handToSocket(const char* bytes, std::size_t length, Tag tag) {
@@ -225,8 +212,11 @@ void AsyncSocket::Impl::takeAvailable() {
     const qint64 n = sock->bytesAvailable();
     if (n <= 0)
         return;
-    QByteArray bytes = sock->read(n);
-    rx.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Straight into rx: no intermediate buffer per read.
+    const std::size_t had = rx.size();
+    rx.resize(had + static_cast<std::size_t>(n));
+    const qint64 got = sock->read(rx.data() + had, n);
+    rx.resize(had + static_cast<std::size_t>(std::max<qint64>(0, got)));
 }
 
 void AsyncSocket::Impl::deliverReads(std::uint64_t g) {
@@ -242,6 +232,11 @@ void AsyncSocket::Impl::deliverReads(std::uint64_t g) {
                 break;
             auto cb = q->onRead;
             cb(std::string_view(batch).substr(off, kReadChunk));
+        }
+        // Hand the buffer back so that its capacity serves the next reads.
+        if (gen == g && rx.empty()) {
+            batch.clear();
+            rx.swap(batch);
         }
     }
 }

@@ -3,13 +3,36 @@
 // listener so that accepted connections use the same class.
 #include "platform/net/AsyncSocket.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
 namespace net {
+
+// Posts one call of `run` to the run loop for whatever happened since the last
+// one: calls made while it is pending fold into it, and it is dropped when the
+// generation has moved on (the connection or listening it was for is gone).
+// T has `gen`, `pumpPosted` and enable_shared_from_this.
+template <class T> void postPump(T& self, void (T::*run)(std::uint64_t)) {
+    if (self.pumpPosted)
+        return;
+    self.pumpPosted = true;
+    std::weak_ptr<T> weak = self.shared_from_this();
+    const std::uint64_t g = self.gen;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak, g, run]() {
+            if (auto s = weak.lock(); s && s->gen == g) {
+                s->pumpPosted = false;
+                ((*s).*run)(g);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl> {
     enum class State { Idle, Connecting, Connected };
