@@ -95,6 +95,90 @@ QSizeF logicalSize(const QPaintDevice* dev) {
     return {dev->width() / dpr, dev->height() / dpr};
 }
 
+// The dashes of a dashed pen along a path of straight segments, one open
+// subpath each (a dash running round a corner keeps its join). The pattern
+// starts afresh at every subpath, as Qt's own dasher does. False when the
+// path has curves, or would cut into so many dashes that Qt's dasher (which
+// bounds them) should have it.
+bool dashStraightPath(const QPainterPath& path, const QPen& pen, QPainterPath& out) {
+    constexpr double kMaxDashes = 100000;
+    const double unit = pen.widthF();
+    const QList<qreal> pattern = pen.dashPattern();
+    const int entries = static_cast<int>(pattern.size());
+    double period = 0;
+    for (qreal d : pattern)
+        period += d * unit;
+    if (entries == 0 || !(period > 0))
+        return false;
+    const int n = path.elementCount();
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isCurveTo())
+            return false;
+        if (e.isLineTo() && i > 0)
+            total += std::hypot(e.x - path.elementAt(i - 1).x, e.y - path.elementAt(i - 1).y);
+    }
+    if (!(total / period * entries <= kMaxDashes))
+        return false;
+    double start = std::fmod(pen.dashOffset() * unit, period);
+    if (!(start >= 0))
+        start = std::isfinite(start) ? start + period : 0;
+    int index = 0;   // the pattern entry in effect
+    double left = 0; // of it, still to run
+    bool on = true;  // whether it is a dash
+    bool inDash = false;
+    QPointF at;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        const QPointF to(e.x, e.y);
+        if (e.isMoveTo()) {
+            index = 0;
+            double skip = start;
+            for (int k = 0; k < entries && skip >= pattern[index] * unit; ++k) {
+                skip -= pattern[index] * unit;
+                index = (index + 1) % entries;
+            }
+            left = std::max(0.0, pattern[index] * unit - skip);
+            on = index % 2 == 0;
+            inDash = false;
+            at = to;
+            continue;
+        }
+        double len = std::hypot(to.x() - at.x(), to.y() - at.y());
+        if (len <= 0)
+            continue;
+        const QPointF dir = (to - at) / len;
+        QPointF pos = at;
+        while (len > 0) {
+            const double step = std::min(left, len);
+            if (on && step > 0) {
+                if (!inDash)
+                    out.moveTo(pos);
+                out.lineTo(pos + dir * step);
+                inDash = true;
+            }
+            pos += dir * step;
+            len -= step;
+            left -= step;
+            if (left <= 0) {
+                index = (index + 1) % entries;
+                left = pattern[index] * unit;
+                on = index % 2 == 0;
+                inDash = false;
+            }
+        }
+        at = to;
+    }
+    return true;
+}
+
+// Identifies a bitmap target for as long as it lives (QImage serial numbers
+// are never reused); 0 for other targets.
+qint64 bitmapSerial(const QPaintDevice* dev) {
+    return dev && dev->devType() == QInternal::Image ? static_cast<const QImage*>(dev)->cacheKey() >> 32 : 0;
+}
+
 QSize pixelSize(const QPaintDevice* dev) {
     const bool bitmap = dev->devType() == QInternal::Image || dev->devType() == QInternal::Pixmap;
     const qreal dpr = bitmap ? 1.0 : dev->devicePixelRatioF();
@@ -187,11 +271,26 @@ void ContextImpl::stroke(QPainter& p, const QPainterPath& outline, const QPen& g
     // A round cap on a stroke at most two device pixels wide covers what a
     // square cap covers, up to a fraction of a corner pixel, and costs many
     // times less to rasterise (chart grids and curves are thousands of them).
-    if (pen.capStyle() == Qt::RoundCap) {
-        const QTransform& t = p.worldTransform();
-        const double scale = std::sqrt(std::abs(t.determinant())) * p.device()->devicePixelRatioF();
-        if (pen.widthF() * scale <= 2.0)
-            pen.setCapStyle(Qt::SquareCap);
+    const double deviceWidth =
+        pen.widthF() * std::sqrt(std::abs(p.worldTransform().determinant())) * p.device()->devicePixelRatioF();
+    if (pen.capStyle() == Qt::RoundCap && deviceWidth <= 2.0)
+        pen.setCapStyle(Qt::SquareCap);
+    // Qt draws pens at most one device pixel wide through its thin-line path,
+    // which measures the pattern from the start cap and puts no caps on the
+    // dashes. There the dashes are cut here and drawn solid (still the thin
+    // path, which caps solid lines right), or outlined for curved paths.
+    // Butt caps need neither.
+    if (pen.style() != Qt::SolidLine && pen.capStyle() != Qt::FlatCap && pen.widthF() > 0 && deviceWidth <= 1.0) {
+        QPainterPath dashes;
+        if (dashStraightPath(outline, pen, dashes)) {
+            QPen solid(pen);
+            solid.setStyle(Qt::SolidLine);
+            if (!dashes.isEmpty())
+                p.strokePath(dashes, solid);
+        } else {
+            p.fillPath(QPainterPathStroker(pen).createStroke(outline), pen.brush());
+        }
+        return;
     }
     if (pen.joinStyle() != Qt::MiterJoin || pen.style() != Qt::SolidLine || pen.widthF() <= 0) {
         p.strokePath(outline, pen);
@@ -324,8 +423,15 @@ void ContextImpl::recordText(std::string_view text, const QRectF& userRect, cons
 }
 
 void ContextImpl::recordImage(const Image& img, const QRectF& userRect) {
-    if (Recorder* r = Recorder::active())
-        r->addImage({img.name(), fromQ(toBase().mapRect(userRect))});
+    Recorder* r = Recorder::active();
+    if (!r)
+        return;
+    // A snapshot drawn back into its own target is the drawing code's own
+    // compositing (a tint, say), not an image the screen shows.
+    const ImageData* d = ImageAccess::data(img);
+    if (d && d->snapshotOf != 0 && d->snapshotOf == bitmapSerial(painter->device()))
+        return;
+    r->addImage({img.name(), fromQ(toBase().mapRect(userRect))});
 }
 
 QColor toQColor(const Color& c) {
@@ -895,9 +1001,16 @@ Image Context::snapshot() const {
         return {};
     const QImage& img = *static_cast<QImage*>(dev);
     const double baseScale = std::sqrt(std::abs(m_impl->base.determinant()));
-    QImage copy = img.copy();
-    copy.setDevicePixelRatio(1);
-    return detail::fromQImage(std::move(copy), static_cast<float>(img.devicePixelRatioF() * baseScale));
+    auto d = std::make_shared<detail::ImageData>();
+    d->image = img.format() == QImage::Format_ARGB32_Premultiplied
+                   ? img.copy()
+                   : img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d->image.setDevicePixelRatio(1);
+    d->scale = static_cast<float>(img.devicePixelRatioF() * baseScale);
+    if (!(d->scale > 0))
+        d->scale = 1;
+    d->snapshotOf = bitmapSerial(dev);
+    return detail::ImageAccess::make(std::move(d));
 }
 
 Size Context::targetSize() const {

@@ -209,6 +209,7 @@ public:
     // an axis's two caps shrinks them alike.
     void drawImageNineSlice(const Image& img, const Rect& r, float leftCap, float topCap);
     // A copy of the whole target as it is now (device pixels, target scale).
+    // Drawing it back into this same target is not recorded (see Recorder).
     Image snapshot() const;
     // The target's size in points.
     Size targetSize() const;

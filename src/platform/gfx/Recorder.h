@@ -1,7 +1,8 @@
 #pragma once
 // Records what drawing passes show, for tests: every visible text (its rect in
 // the target's base space, the colour it was drawn in) and every image (its
-// bundle name and rect), in drawing order.
+// bundle name and rect), in drawing order. A target's snapshot drawn back into
+// that target is internal compositing and is not recorded as an image.
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 

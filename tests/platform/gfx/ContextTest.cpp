@@ -44,6 +44,47 @@ TEST(GfxContext, DashLengthsAreAbsoluteAtEveryWidth) {
     EXPECT_EQ(rowInk(c, 9, 13), "############.");
 }
 
+// Thin pens take a separate path in the renderer; dashes must still get
+// their caps there. A width-1 line from x = 10 with 3 on / 3 off: butt caps
+// give the dashes [10, 13), [16, 19) ...; round and square caps lengthen
+// each by half the width at both ends (9.5-13.5, 15.5-19.5 ...).
+TEST(GfxContext, ThinDashesGetTheirCapsAtEveryScale) {
+    // '#' covered, '+' partly (a half-pixel cap end), '.' clear.
+    auto coverage = [](Canvas& c, int y, int x0, int x1) {
+        std::string s;
+        for (int x = x0; x < x1; ++x) {
+            const float a = c.pixel(x, y).a;
+            s += a > 0.75f ? '#' : a > 0.2f ? '+' : '.';
+        }
+        return s;
+    };
+    struct Case {
+        LineCap cap;
+        float scale;
+        float phase;
+        const char* want; // device pixels from x = 8 points
+    };
+    const Case cases[] = {
+        {LineCap::Butt, 1, 0, "..###...###...###..."},
+        {LineCap::Round, 1, 0, ".+###+.+###+.+###+.."},
+        {LineCap::Square, 1, 0, ".+###+.+###+.+###+.."},
+        {LineCap::Square, 1, 1, ".+##+.+###+.+###+..."},
+        {LineCap::Butt, 2, 0, "....######......######......######......"},
+        {LineCap::Round, 2, 0, "...########....########....########....."},
+        {LineCap::Square, 2, 0, "...########....########....########....."},
+    };
+    for (const Case& k : cases) {
+        Canvas c(40, 12, k.scale);
+        Context& g = c.context();
+        g.setLineCap(k.cap);
+        g.setLineDash(k.phase, {3, 3});
+        g.strokeLine({10, 6.5f}, {26, 6.5f});
+        const int s = static_cast<int>(k.scale);
+        EXPECT_EQ(coverage(c, 6 * s, 8 * s, 28 * s), k.want)
+            << "cap " << static_cast<int>(k.cap) << " at " << k.scale << "x, phase " << k.phase;
+    }
+}
+
 TEST(GfxContext, MiterLimitIsTenAndMeasuredLikeThePlatform) {
     // A 53 degree corner: its miter is 2.24 widths long, over Qt's default
     // limit of 2 but within 10.

@@ -226,3 +226,21 @@ TEST(GfxRecorder, RecordsVisibleTextsAndImagesInBaseSpace) {
     EXPECT_EQ(rec.images()[0].rect, Rect(10, 5, 8, 8));
     EXPECT_EQ(Recorder::active(), nullptr);
 }
+
+TEST(GfxRecorder, ASnapshotDrawnBackIntoItsOwnTargetIsNotRecorded) {
+    Canvas a(20, 20, 2), b(20, 20, 2);
+    a.context().setFillColor(Color::red());
+    a.context().fillRect(Rect(0, 0, 10, 10));
+    Recorder rec;
+    rec.start();
+    const Image shot = a.context().snapshot();
+    a.context().drawImage(shot, Rect(0, 0, 20, 20));
+    a.context().drawImageThreeSlice(shot, Rect(0, 0, 20, 20), 2, 2);
+    b.context().drawImage(shot, Rect(1, 2, 10, 10)); // shown somewhere else
+    a.context().drawImage(a.image(), Rect(3, 4, 5, 6)); // a copy that is no snapshot
+    rec.stop();
+    ASSERT_EQ(rec.images().size(), 2u);
+    EXPECT_EQ(rec.images()[0].rect, Rect(1, 2, 10, 10));
+    EXPECT_EQ(rec.images()[1].rect, Rect(3, 4, 5, 6));
+    EXPECT_TRUE(gfxtest::colorNear(b.pixel(4, 6), Color::red())); // the snapshot still draws
+}

@@ -13,6 +13,9 @@ struct ImageData {
     QImage image; // ARGB32 premultiplied, device pixel ratio 1
     float scale = 1;
     std::string name;
+    // For snapshots: the serial number of the target bitmap they copy (its
+    // QImage cache key without the detach count), 0 for other images.
+    qint64 snapshotOf = 0;
 };
 
 struct ImageAccess {
