@@ -37,6 +37,15 @@ gfx::Rect toRect(const QPVCVraRect& r) { return toRect(r.left, r.top, r.right, r
 
 QPVCVraSize truncated(gfx::Size s) { return {static_cast<int32_t>(s.width), static_cast<int32_t>(s.height)}; }
 
+// A new path of the closed polygon through `n` points (n > 0).
+void addPolygonPath(gfx::Context& g, const QPVCVraPoint* p, int n) {
+    g.beginPath();
+    g.moveTo(static_cast<float>(p[0].x), static_cast<float>(p[0].y));
+    for (int i = 1; i < n; ++i)
+        g.addLineTo(static_cast<float>(p[i].x), static_cast<float>(p[i].y));
+    g.closePath();
+}
+
 std::shared_ptr<QPVCMacFont> makeBoldFont(const char* szName, int nSize) {
     auto f = std::make_shared<QPVCMacFont>();
     f->CreateFontName(szName, nSize);
@@ -309,11 +318,7 @@ void QPVCVraCDC::DrawPolygon(const QPVCVraPoint* pPoints, int nCount, COLORREF c
     saveState();
     QPVCMacPen pen(1, 0, crFillColor);
     SelectObjectPen(&pen);
-    m_hDC->beginPath();
-    m_hDC->moveTo(static_cast<float>(pPoints[0].x), static_cast<float>(pPoints[0].y));
-    for (int i = 1; i < nCount; ++i)
-        m_hDC->addLineTo(static_cast<float>(pPoints[i].x), static_cast<float>(pPoints[i].y));
-    m_hDC->closePath();
+    addPolygonPath(*m_hDC, pPoints, nCount);
     m_hDC->strokePath();
     restoreState();
 }
@@ -324,11 +329,7 @@ void QPVCVraCDC::FillPolygon(const QPVCVraPoint* pPoints, int nCount, COLORREF c
     saveState();
     QPVCMacBrush brush(1, 0, crFillColor);
     SelectObjectBrush(&brush);
-    m_hDC->beginPath();
-    m_hDC->moveTo(static_cast<float>(pPoints[0].x), static_cast<float>(pPoints[0].y));
-    for (int i = 1; i < nCount; ++i)
-        m_hDC->addLineTo(static_cast<float>(pPoints[i].x), static_cast<float>(pPoints[i].y));
-    m_hDC->closePath();
+    addPolygonPath(*m_hDC, pPoints, nCount);
     m_hDC->fillPath();
     restoreState();
 }

@@ -140,6 +140,37 @@ template <class Record> int32_t countOf(const std::vector<Record>* list) {
     return list ? static_cast<int32_t>(list->size()) : 0;
 }
 
+// Reads a block file into `list` (emptied first) through `parse`; the number
+// of records the list then holds.
+template <class Record, class Parse>
+int32_t loadBlock(const char* szBlockName, std::vector<Record>* list, Parse parse) {
+    if (list)
+        list->clear();
+    std::string bytes;
+    if (!list || !readBlockFile(szBlockName, bytes))
+        return 0;
+    parse(bytes, list);
+    return countOf(list);
+}
+
+// Counts the records whose code starts with `szCode`, handing each to `found`
+// when it is given.
+template <class Record>
+int32_t searchByCodePrefix(const char* szCode, const std::vector<Record>* list,
+                           std::vector<const Record*>* found) {
+    if (!szCode || !*szCode || !list || list->empty())
+        return 0;
+    int32_t n = 0;
+    for (const Record& rec : *list) {
+        if (!codeHasPrefix(rec.m_ciStockCode, szCode))
+            continue;
+        ++n;
+        if (found)
+            found->push_back(&rec);
+    }
+    return n;
+}
+
 } // namespace
 
 std::string QPVUserDefineBlock::GetBlockFileName(const char* szBlockName) {
@@ -167,12 +198,7 @@ int32_t QPVUserDefineBlock::SaveStockUserInfo(const char* szBlockName,
 
 int32_t QPVUserDefineBlock::GetStockUserInfo(const char* szBlockName,
                                              std::vector<StockUserInfo>* ayStockList) {
-    FreeStockUserInfo(ayStockList);
-    std::string bytes;
-    if (!ayStockList || !readBlockFile(szBlockName, bytes))
-        return 0;
-    ParseStockUserInfo(bytes, ayStockList);
-    return countOf(ayStockList);
+    return loadBlock(szBlockName, ayStockList, ParseStockUserInfo);
 }
 
 int32_t QPVUserDefineBlock::ParseStockUserInfo(std::string_view bytes,
@@ -260,22 +286,12 @@ int32_t QPVUserDefineBlock::GetBlockStockCount(const char* szBlockName) {
 
 int32_t QPVUserDefineBlock::GetBlockStockUserInfo(const char* szBlockName,
                                                   std::vector<StockUserInfo>* ayStockList) {
-    FreeStockUserInfo(ayStockList);
-    std::string text;
-    if (!ayStockList || !readBlockFile(szBlockName, text))
-        return 0;
-    ParseBlockStockUserInfo(text, ayStockList);
-    return countOf(ayStockList);
+    return loadBlock(szBlockName, ayStockList, ParseBlockStockUserInfo);
 }
 
 int32_t QPVUserDefineBlock::GetBlockStockInfoSimple(const char* szBlockName,
                                                     std::vector<StockInitInfo>* ayStockList) {
-    FreeStockUserInfo(ayStockList);
-    std::string text;
-    if (!ayStockList || !readBlockFile(szBlockName, text))
-        return 0;
-    ParseBlockStockInfoSimple(text, ayStockList);
-    return countOf(ayStockList);
+    return loadBlock(szBlockName, ayStockList, ParseBlockStockInfoSimple);
 }
 
 int32_t QPVUserDefineBlock::ParseBlockStockUserInfo(std::string_view text,
@@ -396,34 +412,14 @@ int32_t QPVUserDefineBlock::GetDefaultUserStock(std::vector<StockUserInfo>* aySt
 
 int32_t QPVUserDefineBlock::SearchInitStock(const char* szCode, const std::vector<StockInitInfo>* ayStockList,
                                             std::vector<const StockInitInfo*>* ayReturn) {
-    if (!szCode || !*szCode || !ayStockList || ayStockList->empty())
-        return 0;
-    int32_t found = 0;
-    for (const StockInitInfo& rec : *ayStockList) {
-        if (!codeHasPrefix(rec.m_ciStockCode, szCode))
-            continue;
-        ++found;
-        if (ayReturn)
-            ayReturn->push_back(&rec);
-    }
-    return found;
+    return searchByCodePrefix(szCode, ayStockList, ayReturn);
 }
 
 int32_t QPVUserDefineBlock::SearchStock(const char* szCode, const std::vector<StockUserInfo>* ayStockList,
                                         std::vector<const StockUserInfo*>* ayReturn) {
     if (ayReturn)
         ayReturn->clear();
-    if (!szCode || !*szCode || !ayStockList || ayStockList->empty())
-        return 0;
-    int32_t found = 0;
-    for (const StockUserInfo& rec : *ayStockList) {
-        if (!codeHasPrefix(rec.m_ciStockCode, szCode))
-            continue;
-        ++found;
-        if (ayReturn)
-            ayReturn->push_back(&rec);
-    }
-    return found;
+    return searchByCodePrefix(szCode, ayStockList, ayReturn);
 }
 
 int QPVUserDefineBlock::AddRecentBrowse(const StockUserInfo* pStock, std::vector<StockUserInfo>* ayRecent) {

@@ -14,13 +14,7 @@ QPVCMyComboxView::~QPVCMyComboxView() {
 void QPVCMyComboxView::CreateSheetAndPicker(const ui::Rect&) {
     if (m_baseSheet)
         return;
-    m_baseSheet = std::make_shared<ui::ActionSheet>("  ", this);
-    // Four blank slots lie under the wheel; the two real buttons follow.
-    for (int i = 0; i < 4; ++i)
-        m_baseSheet->addButtonWithTitle("");
-    m_baseSheet->addButtonWithTitle("确定");
-    m_baseSheet->addButtonWithTitle("取消");
-    m_baseSheet->setCancelButtonIndex(kCancelIndex);
+    m_baseSheet = chooser::MakeSheet(this);
     m_PickerView = std::make_shared<ui::PickerView>(ui::Rect(0, 33, 320, 220));
     m_PickerView->setDelegate(this);
     m_PickerView->setDataSource(this);
@@ -79,13 +73,11 @@ void QPVCMyComboxView::clickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
             m_nSelectIndex = -1;
             m_nsSelectText = std::string();
         }
-        // The timer holds the chooser until it fires; the delegate is looked
-        // up then, so one that has gone meanwhile is not called.
-        if (self)
-            core::Timer::once(kDeliveryDelay, [self] { static_cast<QPVCMyComboxView&>(*self).OnOK(); });
+        // The delegate is looked up when the delivery fires, so one that has
+        // gone meanwhile is not called.
+        chooser::DeliverLater(self, &QPVCMyComboxView::OnOK);
     } else if (buttonIndex == kCancelIndex) {
-        if (self)
-            core::Timer::once(kDeliveryDelay, [self] { static_cast<QPVCMyComboxView&>(*self).OnCancel(); });
+        chooser::DeliverLater(self, &QPVCMyComboxView::OnCancel);
     }
     removeFromSuperview();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Trackable.h"
 #include "platform/ui/View.h"
+#include "widgets/ChooserSheet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +33,8 @@ class QPVCMyComboxView : public ui::View,
                          public ui::PickerViewDataSource,
                          public QPVMyComboxSelect {
 public:
-    static constexpr int kOKIndex = 4, kCancelIndex = 5;
-    static constexpr double kDeliveryDelay = 0.1;
+    static constexpr int kOKIndex = chooser::kOKIndex, kCancelIndex = chooser::kCancelIndex;
+    static constexpr double kDeliveryDelay = chooser::kDeliveryDelay;
 
     explicit QPVCMyComboxView(const ui::Rect& frame);
     static std::shared_ptr<QPVCMyComboxView> make(const ui::Rect& frame) {

@@ -16,12 +16,7 @@ QPVCMyDateView::~QPVCMyDateView() {
 void QPVCMyDateView::CreateSheetAndPicker(const ui::Rect&) {
     if (m_baseSheet)
         return;
-    m_baseSheet = std::make_shared<ui::ActionSheet>("  ", this);
-    for (int i = 0; i < 4; ++i)
-        m_baseSheet->addButtonWithTitle("");
-    m_baseSheet->addButtonWithTitle("确定");
-    m_baseSheet->addButtonWithTitle("取消");
-    m_baseSheet->setCancelButtonIndex(kCancelIndex);
+    m_baseSheet = chooser::MakeSheet(this);
     m_DatePicker = std::make_shared<ui::DatePicker>(ui::Rect(0, 33, 320, 220));
     m_DatePicker->setDatePickerMode(ui::DatePickerMode::Date);
     m_DatePicker->setLocaleIdentifier("zh_Hans_CN");
@@ -55,11 +50,9 @@ void QPVCMyDateView::clickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
     if (buttonIndex == kOKIndex) {
         if (m_DatePicker)
             m_dtDate = m_DatePicker->date();
-        if (self)
-            core::Timer::once(kDeliveryDelay, [self] { static_cast<QPVCMyDateView&>(*self).OnOK(); });
+        chooser::DeliverLater(self, &QPVCMyDateView::OnOK);
     } else if (buttonIndex == kCancelIndex) {
-        if (self)
-            core::Timer::once(kDeliveryDelay, [self] { static_cast<QPVCMyDateView&>(*self).OnCancel(); });
+        chooser::DeliverLater(self, &QPVCMyDateView::OnCancel);
     }
     removeFromSuperview();
 }

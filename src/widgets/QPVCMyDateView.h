@@ -8,6 +8,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Trackable.h"
 #include "platform/ui/View.h"
+#include "widgets/ChooserSheet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
 
 class QPVCMyDateView : public ui::View, public ui::ActionSheetDelegate, public QPVMyDateSelect {
 public:
-    static constexpr int kOKIndex = 4, kCancelIndex = 5;
-    static constexpr double kDeliveryDelay = 0.1;
+    static constexpr int kOKIndex = chooser::kOKIndex, kCancelIndex = chooser::kCancelIndex;
+    static constexpr double kDeliveryDelay = chooser::kDeliveryDelay;
 
     explicit QPVCMyDateView(const ui::Rect& frame);
     static std::shared_ptr<QPVCMyDateView> make(const ui::Rect& frame) {

@@ -298,6 +298,12 @@ private:
     const Fund* fund(const std::string& code) const;
     const FundCompany* fundCompany(const std::string& code) const;
     FundHolding* fundHolding(Customer& c, const std::string& code);
+    FundHolding& fundHoldingOrNew(Customer& c, const std::string& code);
+    // The fund an order names (FUNDCODE, checked against JJDJGSDM when sent);
+    // nullptr with the refusal set on `r`.
+    const Fund* orderedFund(const Request& q, Reply& r) const;
+    // A fund order just reported, with a new contract number.
+    FundOrder newFundOrder(const std::string& code, const std::string& business);
     const FundAccount* fundAccountAt(const Customer& c, const std::string& company) const;
     const Product* product(const std::string& code) const;
     Fen marketValue(const Customer& c, int currency);

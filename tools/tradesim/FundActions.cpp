@@ -18,6 +18,38 @@ Fen valueOf(long long shares, PriceUnits nav) {
 
 } // namespace
 
+const Brokerage::Fund* Brokerage::orderedFund(const Request& q, Reply& r) const {
+    const Fund* f = fund(q.get("FUNDCODE"));
+    if (f == nullptr) {
+        r.fail(kErrRefused, "基金代码不存在");
+        return nullptr;
+    }
+    std::string company = q.get("JJDJGSDM");
+    if (!company.empty() && company != f->company) {
+        r.fail(kErrRefused, "基金公司代码错误");
+        return nullptr;
+    }
+    return f;
+}
+
+Brokerage::FundHolding& Brokerage::fundHoldingOrNew(Customer& c, const std::string& code) {
+    if (FundHolding* h = fundHolding(c, code))
+        return *h;
+    c.fundHoldings.push_back({code, 0, 0, 0});
+    return c.fundHoldings.back();
+}
+
+Brokerage::FundOrder Brokerage::newFundOrder(const std::string& code, const std::string& business) {
+    FundOrder o;
+    o.contract = nextSerial("J");
+    o.date = today();
+    o.time = timeOfDay();
+    o.code = code;
+    o.business = business;
+    o.status = "已报";
+    return o;
+}
+
 void Brokerage::onFundInfo(const Request& q, Reply& r) {
     std::string code = q.get("FUNDCODE");
     std::string company = q.get("JJDJGSDM");
@@ -83,16 +115,9 @@ void Brokerage::onFundHoldings(const Request& q, Reply& r) {
 void Brokerage::onFundBuy(const Request& q, Reply& r) {
     Customer& c = *m_current;
     bool subscription = q.action() == "144";
-    const Fund* f = fund(q.get("FUNDCODE"));
-    if (f == nullptr) {
-        r.fail(kErrRefused, "基金代码不存在");
+    const Fund* f = orderedFund(q, r);
+    if (f == nullptr)
         return;
-    }
-    std::string company = q.get("JJDJGSDM");
-    if (!company.empty() && company != f->company) {
-        r.fail(kErrRefused, "基金公司代码错误");
-        return;
-    }
     const FundAccount* account = fundAccountAt(c, f->company);
     if (account == nullptr) {
         r.fail(kErrRefused, "您尚未在该基金公司开户");
@@ -113,21 +138,10 @@ void Brokerage::onFundBuy(const Request& q, Reply& r) {
     }
     long long got = mulDiv(amount, 10000, f->nav);
     c.cash[0].balance -= amount;
-    FundHolding* h = fundHolding(c, f->code);
-    if (h == nullptr) {
-        c.fundHoldings.push_back({f->code, 0, 0, 0});
-        h = &c.fundHoldings.back();
-    }
-    h->shares += got;
-    FundOrder o;
-    o.contract = nextSerial("J");
-    o.date = today();
-    o.time = timeOfDay();
-    o.code = f->code;
-    o.business = subscription ? "认购" : "申购";
+    fundHoldingOrNew(c, f->code).shares += got;
+    FundOrder o = newFundOrder(f->code, subscription ? "认购" : "申购");
     o.amount = amount;
     o.shares = got;
-    o.status = "已报";
     o.account = account->account;
     o.company = f->company;
     o.byAmount = true;
@@ -140,16 +154,9 @@ void Brokerage::onFundBuy(const Request& q, Reply& r) {
 
 void Brokerage::onFundRedeem(const Request& q, Reply& r) {
     Customer& c = *m_current;
-    const Fund* f = fund(q.get("FUNDCODE"));
-    if (f == nullptr) {
-        r.fail(kErrRefused, "基金代码不存在");
+    const Fund* f = orderedFund(q, r);
+    if (f == nullptr)
         return;
-    }
-    std::string company = q.get("JJDJGSDM");
-    if (!company.empty() && company != f->company) {
-        r.fail(kErrRefused, "基金公司代码错误");
-        return;
-    }
     if (f->state != "正常" && f->state != "暂停申购") {
         r.fail(kErrRefused, "该基金当前不能赎回（" + f->state + "）");
         return;
@@ -168,15 +175,9 @@ void Brokerage::onFundRedeem(const Request& q, Reply& r) {
     Fen value = valueOf(wanted, f->nav);
     h->shares -= wanted;
     c.cash[0].balance += value;
-    FundOrder o;
-    o.contract = nextSerial("J");
-    o.date = today();
-    o.time = timeOfDay();
-    o.code = f->code;
-    o.business = "赎回";
+    FundOrder o = newFundOrder(f->code, "赎回");
     o.amount = value;
     o.shares = wanted;
-    o.status = "已报";
     const FundAccount* account = fundAccountAt(c, f->company);
     o.account = account ? account->account : "";
     o.company = f->company;
@@ -216,21 +217,10 @@ void Brokerage::onFundConvert(const Request& q, Reply& r) {
     }
     long long got = mulDiv(valueOf(wanted, from->nav), 10000, to->nav);
     h->shares -= wanted;
-    FundHolding* dest = fundHolding(c, to->code);
-    if (dest == nullptr) {
-        c.fundHoldings.push_back({to->code, 0, 0, 0});
-        dest = &c.fundHoldings.back();
-    }
-    dest->shares += got;
-    FundOrder o;
-    o.contract = nextSerial("J");
-    o.date = today();
-    o.time = timeOfDay();
-    o.code = from->code;
-    o.business = "转换";
+    fundHoldingOrNew(c, to->code).shares += got;
+    FundOrder o = newFundOrder(from->code, "转换");
     o.amount = valueOf(wanted, from->nav);
     o.shares = wanted;
-    o.status = "已报";
     const FundAccount* account = fundAccountAt(c, from->company);
     o.account = account ? account->account : "";
     o.company = from->company;
@@ -256,12 +246,7 @@ void Brokerage::onFundCancel(const Request& q, Reply& r) {
         return;
     }
     for (const auto& [code, delta] : o->shareEffects) {
-        FundHolding* h = fundHolding(c, code);
-        if (h == nullptr) {
-            c.fundHoldings.push_back({code, 0, 0, 0});
-            h = &c.fundHoldings.back();
-        }
-        if (h->shares + delta < 0) {
+        if (fundHoldingOrNew(c, code).shares + delta < 0) {
             r.fail(kErrRefused, "份额已变动，不能撤单");
             return;
         }

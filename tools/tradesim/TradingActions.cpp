@@ -142,6 +142,20 @@ void Brokerage::matchOrders(Customer& c) {
     }
 }
 
+namespace {
+
+// The customer's shareholder account `account`; the last one listed when a
+// file names it twice.
+const Brokerage::Shareholder* shareholderOf(const Brokerage::Customer& c, const std::string& account) {
+    const Brokerage::Shareholder* holder = nullptr;
+    for (const auto& h : c.holders)
+        if (h.account == account)
+            holder = &h;
+    return holder;
+}
+
+} // namespace
+
 void Brokerage::onOrder(const Request& q, Reply& r) {
     Customer& c = *m_current;
     std::string dir = Request::upper(q.get("Direction"));
@@ -155,10 +169,7 @@ void Brokerage::onOrder(const Request& q, Reply& r) {
         r.fail(kErrRefused, "证券代码不存在");
         return;
     }
-    const Shareholder* holder = nullptr;
-    for (const auto& h : c.holders)
-        if (h.account == q.get("WTAccount"))
-            holder = &h;
+    const Shareholder* holder = shareholderOf(c, q.get("WTAccount"));
     if (holder == nullptr) {
         r.fail(kErrRefused, "股东账号不存在");
         return;
@@ -548,10 +559,7 @@ void Brokerage::onExchangeFundOrder(const Request& q, Reply& r) {
         r.fail(kErrRefused, "基金代码不存在");
         return;
     }
-    const Shareholder* holder = nullptr;
-    for (const auto& h : c.holders)
-        if (h.account == q.get("WTAccount"))
-            holder = &h;
+    const Shareholder* holder = shareholderOf(c, q.get("WTAccount"));
     if (holder == nullptr || holder->market != marketOf(code)) {
         r.fail(kErrRefused, "股东账号不存在或与市场不符");
         return;

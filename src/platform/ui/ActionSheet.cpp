@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/ui/ModalButtons_p.h"
 #include "platform/ui/ModalLayer_p.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiDraw_p.h"
@@ -117,13 +118,7 @@ Rect ActionSheet::buttonRect(int index) const {
     if (index < 0 || index >= n)
         return {};
     // In index order, except that the cancel button sits at the bottom.
-    int slot = index;
-    if (m_cancelIndex >= 0) {
-        if (index == m_cancelIndex)
-            slot = n - 1;
-        else if (index > m_cancelIndex)
-            slot = index - 1;
-    }
+    int slot = detail::cancelLastSlot(index, m_cancelIndex, n);
     float y = titleHeight() + float(slot) * kButtonPitch + (kButtonPitch - kButtonHeight) / 2;
     if (m_cancelIndex >= 0 && n > 1 && slot == n - 1)
         y += kCancelGap;
@@ -197,14 +192,7 @@ void ActionSheet::drawRect(const Rect&) {
         }
         draw::fillVerticalGradient(r, 8, top, bottom);
         draw::strokeRoundedRect(r, 8, gfx::Color(0, 0, 0, 0.45f), 1);
-        const std::string& t = m_buttons[std::size_t(i)];
-        if (t.empty())
-            continue;
-        gfx::Font f = buttonFont();
-        std::string label = gfx::truncateTail(t, f, r.size.width - 16);
-        Size s = g->measureText(label, f);
-        g->setFillColor(text);
-        g->drawText(label, Point(r.midX() - s.width / 2, r.midY() - s.height / 2), f);
+        detail::drawButtonTitle(*g, m_buttons[std::size_t(i)], buttonFont(), r, 16, text);
     }
 }
 
@@ -219,19 +207,16 @@ void ActionSheet::touchesBegan(const TouchSet& touches, const Event*) {
 
 void ActionSheet::touchesMoved(const TouchSet& touches, const Event*) {
     const Touch* t = touches.anyObject();
-    if (t && buttonAt(t->locationInView(this)) != m_pressed && m_pressed >= 0) {
-        m_pressed = -1;
+    if (t && detail::pressMoved(m_pressed, buttonAt(t->locationInView(this))))
         setNeedsDisplay();
-    }
 }
 
 void ActionSheet::touchesEnded(const TouchSet& touches, const Event*) {
     const Touch* t = touches.anyObject();
-    int pressed = m_pressed;
-    m_pressed = -1;
+    const int tapped = detail::pressEnded(m_pressed, t ? buttonAt(t->locationInView(this)) : -1);
     setNeedsDisplay();
-    if (t && pressed >= 0 && buttonAt(t->locationInView(this)) == pressed)
-        finish(pressed, true);
+    if (tapped >= 0)
+        finish(tapped, true);
 }
 
 void ActionSheet::touchesCancelled(const TouchSet&, const Event*) {

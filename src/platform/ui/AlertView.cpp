@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/ui/ModalButtons_p.h"
 #include "platform/ui/ModalLayer_p.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiDraw_p.h"
@@ -136,13 +137,7 @@ Rect AlertView::buttonRect(int index) const {
     }
     top -= float(n) * kButtonHeight + float(n - 1) * kButtonGap;
     // Stacked: the others in index order, the cancel button last.
-    int slot = index;
-    if (m_cancelIndex >= 0) {
-        if (index == m_cancelIndex)
-            slot = n - 1;
-        else if (index > m_cancelIndex)
-            slot = index - 1;
-    }
+    int slot = detail::cancelLastSlot(index, m_cancelIndex, n);
     return Rect(kPad, top + float(slot) * (kButtonHeight + kButtonGap), kWidth - 2 * kPad, kButtonHeight);
 }
 
@@ -188,14 +183,7 @@ void AlertView::drawRect(const Rect&) {
         }
         draw::fillVerticalGradient(r, 6, top, bottom);
         draw::strokeRoundedRect(r, 6, gfx::Color(0, 0, 0, 0.5f), 1);
-        const std::string& t = m_buttons[std::size_t(i)];
-        if (t.empty())
-            continue;
-        gfx::Font f = buttonFont();
-        std::string shown = gfx::truncateTail(t, f, r.size.width - 10);
-        Size s = g->measureText(shown, f);
-        g->setFillColor(gfx::Color::white());
-        g->drawText(shown, Point(r.midX() - s.width / 2, r.midY() - s.height / 2), f);
+        detail::drawButtonTitle(*g, m_buttons[std::size_t(i)], buttonFont(), r, 10, gfx::Color::white());
     }
 }
 
@@ -210,24 +198,16 @@ void AlertView::touchesBegan(const TouchSet& touches, const Event*) {
 
 void AlertView::touchesMoved(const TouchSet& touches, const Event*) {
     const Touch* t = touches.anyObject();
-    if (!t)
-        return;
-    int at = buttonAt(t->locationInView(this));
-    int was = m_pressed;
-    // A finger that slides off the button lets go of it.
-    if (at != m_pressed)
-        m_pressed = -1;
-    if (was != m_pressed)
+    if (t && detail::pressMoved(m_pressed, buttonAt(t->locationInView(this))))
         setNeedsDisplay();
 }
 
 void AlertView::touchesEnded(const TouchSet& touches, const Event*) {
     const Touch* t = touches.anyObject();
-    int pressed = m_pressed;
-    m_pressed = -1;
+    const int tapped = detail::pressEnded(m_pressed, t ? buttonAt(t->locationInView(this)) : -1);
     setNeedsDisplay();
-    if (t && pressed >= 0 && buttonAt(t->locationInView(this)) == pressed)
-        finish(pressed, true);
+    if (tapped >= 0)
+        finish(tapped, true);
 }
 
 void AlertView::touchesCancelled(const TouchSet&, const Event*) {
