@@ -13,6 +13,7 @@
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCCommRecords.h"
 #include "comm/QPVCSession.h"
+#include "../fuzz/ScriptedSession.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -28,29 +29,6 @@ public:
     }
 };
 
-class Socket : public QPVCDataSocket {
-public:
-    using QPVCDataSocket::QPVCDataSocket;
-    int Connect(const char*, int) override {
-        m_hSocket = 1;
-        return 1;
-    }
-    int Send(const char*, int32_t n, int) override { return n; }
-    void Close() override {}
-};
-
-class Session : public QPVCSession {
-public:
-    using QPVCSession::QPVCSession;
-    Socket* socket = nullptr;
-
-protected:
-    std::unique_ptr<QPVCDataSocket> CreateSocket() override {
-        auto s = std::make_unique<Socket>(this);
-        socket = s.get();
-        return s;
-    }
-};
 
 std::string Frame(const std::string& payload) {
     std::string f = "2003";
@@ -94,7 +72,7 @@ void BM_QuoteReassembly(benchmark::State& state) {
     const std::string loginFrame = Frame(login);
     for (auto _ : state) {
         Sink sink;
-        Session s(&sink);
+        scripted::Session s(&sink);
         s.Connect("127.0.0.1", 1, "", "", 0, 0);
         s.socket->OnConnect(0);
         s.socket->OnSend(0);

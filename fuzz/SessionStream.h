@@ -13,6 +13,7 @@
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCCommRecords.h"
 #include "comm/QPVCSession.h"
+#include "ScriptedSession.h"
 #include "platform/core/Clock.h"
 
 namespace fuzzsession {
@@ -38,29 +39,6 @@ public:
     }
 };
 
-class Socket : public QPVCDataSocket {
-public:
-    using QPVCDataSocket::QPVCDataSocket;
-    int Connect(const char*, int) override {
-        m_hSocket = 1;
-        return 1;
-    }
-    int Send(const char*, int32_t n, int) override { return n; }
-    void Close() override {}
-};
-
-class Session : public QPVCSession {
-public:
-    using QPVCSession::QPVCSession;
-    Socket* socket = nullptr;
-
-protected:
-    std::unique_ptr<QPVCDataSocket> CreateSocket() override {
-        auto s = std::make_unique<Socket>(this);
-        socket = s.get();
-        return s;
-    }
-};
 
 inline void Run(const uint8_t* data, std::size_t size, int nTransType) {
     if (size < 1)
@@ -74,7 +52,7 @@ inline void Run(const uint8_t* data, std::size_t size, int nTransType) {
     }();
     (void)once;
     Sink sink;
-    Session s(&sink);
+    scripted::Session s(&sink);
     s.Connect("127.0.0.1", 1, "", "", nTransType, 0);
     s.socket->OnConnect(0);
     s.socket->OnSend(0);

@@ -32,7 +32,7 @@ void purgeShown() {
 
 ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, const std::string& cancelButtonTitle,
                          const std::string& destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles)
-    : View(Rect(0, 0, 320, 100)), m_title(std::move(title)), m_delegate(delegate) {
+    : ButtonPanel(Rect(0, 0, 320, 100)), m_title(std::move(title)), m_delegate(delegate) {
     setOpaque(false);
     if (!destructiveButtonTitle.empty()) {
         m_destructiveIndex = 0;
@@ -185,7 +185,7 @@ void ActionSheet::drawRect(const Rect&) {
             bottom = black ? gfx::Color(0.12f, 0.12f, 0.12f) : gfx::Color(0.20f, 0.23f, 0.30f);
             text = gfx::Color::white();
         }
-        if (i == m_pressed) {
+        if (i == pressedButton()) {
             top = gfx::Color(0.35f, 0.55f, 0.95f);
             bottom = gfx::Color(0.10f, 0.30f, 0.80f);
             text = gfx::Color::white();
@@ -194,34 +194,6 @@ void ActionSheet::drawRect(const Rect&) {
         draw::strokeRoundedRect(r, 8, gfx::Color(0, 0, 0, 0.45f), 1);
         detail::drawButtonTitle(*g, m_buttons[std::size_t(i)], buttonFont(), r, 16, text);
     }
-}
-
-// ---------------------------------------------------------------- touches
-
-void ActionSheet::touchesBegan(const TouchSet& touches, const Event*) {
-    if (const Touch* t = touches.anyObject()) {
-        m_pressed = buttonAt(t->locationInView(this));
-        setNeedsDisplay();
-    }
-}
-
-void ActionSheet::touchesMoved(const TouchSet& touches, const Event*) {
-    const Touch* t = touches.anyObject();
-    if (t && detail::pressMoved(m_pressed, buttonAt(t->locationInView(this))))
-        setNeedsDisplay();
-}
-
-void ActionSheet::touchesEnded(const TouchSet& touches, const Event*) {
-    const Touch* t = touches.anyObject();
-    const int tapped = detail::pressEnded(m_pressed, t ? buttonAt(t->locationInView(this)) : -1);
-    setNeedsDisplay();
-    if (tapped >= 0)
-        finish(tapped, true);
-}
-
-void ActionSheet::touchesCancelled(const TouchSet&, const Event*) {
-    m_pressed = -1;
-    setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------- showing

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/Trackable.h"
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPanel.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ enum class ActionSheetStyle { Automatic = -1, Default = 0, BlackTranslucent = 1,
 // sheet's own coordinates (a picker at (0, 33) covers the title's lower edge
 // and the first four button slots, which is how the choosers make room).
 // Create with std::make_shared; a shown sheet keeps itself alive until dismissed.
-class ActionSheet : public View {
+class ActionSheet : public ButtonPanel {
 public:
     // Buttons: the destructive one first, then the others, the cancel button last.
     ActionSheet(std::string title, ActionSheetDelegate* delegate, const std::string& cancelButtonTitle = {},
@@ -75,10 +75,6 @@ public:
     static void resetAll();
 
     void drawRect(const Rect& rect) override;
-    void touchesBegan(const TouchSet& touches, const Event* event) override;
-    void touchesMoved(const TouchSet& touches, const Event* event) override;
-    void touchesEnded(const TouchSet& touches, const Event* event) override;
-    void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
     // Metrics the choosers rely on.
     static constexpr float kTitleHeight = 33;    // the title row, when there is a title
@@ -90,7 +86,8 @@ private:
     float contentHeight() const;
     float titleHeight() const;
     Rect buttonRect(int index) const;
-    int buttonAt(Point p) const;
+    int buttonAt(Point p) const override;
+    void buttonTapped(int index) override { finish(index, true); }
     void placeIn(const Rect& screen);
     void finish(int index, bool clicked);
     void relayout();
@@ -101,7 +98,6 @@ private:
     ActionSheetStyle m_style = ActionSheetStyle::Default;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
-    int m_pressed = -1;
     bool m_dismissing = false;
 };
 

@@ -45,7 +45,7 @@ void forgetPresented(const AlertView* a) {
 
 AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
                      const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
-    : View(Rect(0, 0, kWidth, 100)), m_title(std::move(title)), m_message(std::move(message)), m_delegate(delegate) {
+    : ButtonPanel(Rect(0, 0, kWidth, 100)), m_title(std::move(title)), m_message(std::move(message)), m_delegate(delegate) {
     setOpaque(false);
     if (!cancelButtonTitle.empty()) {
         m_buttons.push_back(cancelButtonTitle);
@@ -177,7 +177,7 @@ void AlertView::drawRect(const Rect&) {
         bool cancel = i == m_cancelIndex && numberOfButtons() != 1;
         gfx::Color top = cancel ? gfx::Color(0.32f, 0.36f, 0.46f) : gfx::Color(0.52f, 0.57f, 0.68f);
         gfx::Color bottom = cancel ? gfx::Color(0.16f, 0.19f, 0.27f) : gfx::Color(0.26f, 0.31f, 0.43f);
-        if (i == m_pressed) {
+        if (i == pressedButton()) {
             top = gfx::Color(0.55f, 0.62f, 0.80f);
             bottom = gfx::Color(0.36f, 0.44f, 0.66f);
         }
@@ -185,34 +185,6 @@ void AlertView::drawRect(const Rect&) {
         draw::strokeRoundedRect(r, 6, gfx::Color(0, 0, 0, 0.5f), 1);
         detail::drawButtonTitle(*g, m_buttons[std::size_t(i)], buttonFont(), r, 10, gfx::Color::white());
     }
-}
-
-// ---------------------------------------------------------------- touches
-
-void AlertView::touchesBegan(const TouchSet& touches, const Event*) {
-    if (const Touch* t = touches.anyObject()) {
-        m_pressed = buttonAt(t->locationInView(this));
-        setNeedsDisplay();
-    }
-}
-
-void AlertView::touchesMoved(const TouchSet& touches, const Event*) {
-    const Touch* t = touches.anyObject();
-    if (t && detail::pressMoved(m_pressed, buttonAt(t->locationInView(this))))
-        setNeedsDisplay();
-}
-
-void AlertView::touchesEnded(const TouchSet& touches, const Event*) {
-    const Touch* t = touches.anyObject();
-    const int tapped = detail::pressEnded(m_pressed, t ? buttonAt(t->locationInView(this)) : -1);
-    setNeedsDisplay();
-    if (tapped >= 0)
-        finish(tapped, true);
-}
-
-void AlertView::touchesCancelled(const TouchSet&, const Event*) {
-    m_pressed = -1;
-    setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------- queue

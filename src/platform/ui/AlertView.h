@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/TextTypes.h"
 #include "platform/ui/Trackable.h"
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPanel.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ public:
 // order added. show() returns at once; the answer reaches the delegate. Boxes
 // shown while another is up wait their turn, first shown first answered.
 // Create with std::make_shared; a shown box keeps itself alive until dismissed.
-class AlertView : public View {
+class AlertView : public ButtonPanel {
 public:
     AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
               const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles = {});
@@ -81,16 +81,13 @@ public:
     static void resetAll();
 
     void drawRect(const Rect& rect) override;
-    void touchesBegan(const TouchSet& touches, const Event* event) override;
-    void touchesMoved(const TouchSet& touches, const Event* event) override;
-    void touchesEnded(const TouchSet& touches, const Event* event) override;
-    void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 private:
     void relayout();
     void placeIn(const Rect& screen);
     Rect buttonRect(int index) const; // own coordinates
-    int buttonAt(Point p) const;
+    int buttonAt(Point p) const override;
+    void buttonTapped(int index) override { finish(index, true); }
     void finish(int index, bool clicked);
     static void presentNext();
 
@@ -100,7 +97,6 @@ private:
     WeakRef<AlertViewDelegate> m_delegate;
     TextAlignment m_alignment = TextAlignment::Center;
     int m_cancelIndex = -1;
-    int m_pressed = -1;
     bool m_dismissing = false;
 };
 

@@ -18,23 +18,6 @@ inline int cancelLastSlot(int index, int cancelIndex, int count) {
     return index > cancelIndex ? index - 1 : index;
 }
 
-// A finger that slides off the button it went down on lets go of it; true
-// when that changed what is pressed.
-inline bool pressMoved(int& pressed, int at) {
-    if (pressed < 0 || at == pressed)
-        return false;
-    pressed = -1;
-    return true;
-}
-
-// The press ends; the button tapped when the finger lifts on the one it went
-// down on, else -1.
-inline int pressEnded(int& pressed, int at) {
-    const int was = pressed;
-    pressed = -1;
-    return was >= 0 && at == was ? was : -1;
-}
-
 // A button's title, cut to fit the button less `margin` and centred in it.
 void drawButtonTitle(gfx::Context& g, const std::string& title, const gfx::Font& f, const Rect& r, float margin,
                      const gfx::Color& color);
