@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::vector<char> answer(data, data + size);

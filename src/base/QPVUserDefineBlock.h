@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/QPVCHqDataBuffer.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 // Lists of stocks kept in "Block/<name>.blk" of the data directory: own-stock
 // and recent lists as binary files of whole 48-byte StockUserInfo records,

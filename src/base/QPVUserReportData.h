@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/QPVCHqDataBuffer.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 // One row of a quote list: its stock record and the 32-bit values behind its columns.
 class QPVUserReportData {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/QPVCHqDataBuffer.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 // Code comparison: 0 when both are NULL; 1 when exactly one is NULL or the
 // market types differ; else, at the first of the six characters where either

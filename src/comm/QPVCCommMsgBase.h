@@ -4,7 +4,7 @@
 
 #include "base/QPVCNIRecord.h"
 #include "comm/CCommMsg.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 class QPVCCommDataManager;
 

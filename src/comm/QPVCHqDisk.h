@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 class QPVCCommDataManager;
 

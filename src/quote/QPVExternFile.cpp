@@ -6,7 +6,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/File.h"
 #include "quote/QPVInitRecords.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 #include <cstring>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "quote/QPVStockTypeEx.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 #pragma pack(push, 1)
 

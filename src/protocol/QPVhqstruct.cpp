@@ -1,4 +1,4 @@
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 int8_t g_cPacketIndex = 0;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 int32_t QPVCCommRealUnPack::GetStructSize(const CodeInfo* pCode, int32_t nAdd) {
     if (!pCode)
