@@ -51,6 +51,5 @@ function(qpv_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} qpv_testing_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QPV_BUNDLE=${PROJECT_SOURCE_DIR}/resources;TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1")
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

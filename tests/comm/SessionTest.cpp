@@ -6,7 +6,7 @@
 
 #include "comm/RC4.h"
 #include "platform/core/Clock.h"
-#include "quote/QPVhqstruct.h"
+#include "protocol/QPVhqstruct.h"
 
 #include <zlib.h>
 

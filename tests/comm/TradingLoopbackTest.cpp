@@ -185,8 +185,7 @@ TEST_F(TradingLoopbackTest, LoginHoldingsGridAndLogout) {
 }
 
 std::string DemoFolder() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/tools/tradesim/demo";
+    return qpvtest::HeadlessApp::projectSourceDir() + "/tools/tradesim/demo";
 }
 
 // Every builder's text against the simulator, which reads the protocol on its

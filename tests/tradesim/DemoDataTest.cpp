@@ -1,6 +1,7 @@
 // The demo brokerage that ships with the simulator loads cleanly and serves
 // its demo customer.
 #include "ServerFixture.h"
+#include "platform/testing/HeadlessApp.h"
 
 #include "tradesim/DataFile.h"
 
@@ -11,8 +12,7 @@ using namespace tradesim_test;
 namespace {
 
 std::string demoFolder() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/tools/tradesim/demo";
+    return qpvtest::HeadlessApp::projectSourceDir() + "/tools/tradesim/demo";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the date page offers by default (the last 30 days up to yesterday), and
 // the money flow adds up from entry to entry to today's cash.
 #include "ServerFixture.h"
+#include "platform/testing/HeadlessApp.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,8 +12,7 @@ using namespace tradesim_test;
 namespace {
 
 std::string demoFolder() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/tools/tradesim/demo";
+    return qpvtest::HeadlessApp::projectSourceDir() + "/tools/tradesim/demo";
 }
 
 double num(const std::string& s) {

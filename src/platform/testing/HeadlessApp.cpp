@@ -32,6 +32,12 @@ std::string HeadlessApp::projectResourcesDir() {
     return core::isDirectory(res) ? res : std::string();
 }
 
+std::string HeadlessApp::projectSourceDir() {
+    if (const char* env = std::getenv("QPV_SOURCE_DIR"); env && *env && core::isDirectory(env))
+        return env;
+    return parentOf(projectResourcesDir());
+}
+
 void HeadlessApp::SetUp() {
     core::Timer::invalidateAll();
     core::Clock::useVirtual(0.0);

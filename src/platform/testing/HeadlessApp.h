@@ -25,6 +25,9 @@ class HeadlessApp : public ::testing::Test {
 public:
     // Seed of the random source at the start of every test.
     static constexpr std::uint64_t kRandomSeed = 20240601;
+    // The project's source folder (QPV_SOURCE_DIR, else the bundle's parent),
+    // for tests that read files kept beside the code.
+    static std::string projectSourceDir();
 
 protected:
     void SetUp() override;
