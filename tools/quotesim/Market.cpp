@@ -1,5 +1,6 @@
 #include "Market.h"
 
+#include "Calendar.h"
 #include "Random.h"
 #include "Text.h"
 
@@ -20,47 +21,29 @@ namespace quotesim {
 
 namespace {
 
-// Civil dates <-> days since 1970-01-01.
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    long era = (y >= 0 ? y : y - 399) / 400;
-    long yoe = y - era * 400;
-    long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-void civilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468;
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long yy = yoe + era * 400;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yy + (m <= 2));
-}
 long floorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// Trading days are the weekdays, numbered from Monday 1970-01-05.
+// Days are numbered by the weekdays from Monday 1970-01-05; the holidays
+// among them keep their numbers but do not trade.
 long civilOfDay(int day) {
     long w = floorDiv(day, 5);
     long r = day - w * 5;
     return 4 + 7 * w + r;
 }
-// The trading day of a civil day, or of the last weekday before it.
-int dayOfCivil(long civil, bool& weekday) {
+int weekdayNumber(long civil) {
     long w = floorDiv(civil - 4, 7);
     long r = civil - 4 - w * 7;
-    weekday = r < 5;
-    return static_cast<int>(w * 5 + (r < 5 ? r : 4));
+    return static_cast<int>(w * 5 + std::min<long>(r, 4));
 }
-int dateOfCivil(long c) {
-    int y, m, d;
-    civilFromDays(c, y, m, d);
-    return y * 10000 + m * 100 + d;
+// The trading day of a civil day, or of the last trading day before it.
+int dayOfCivil(long civil, bool& trading) {
+    trading = calendar::isTradingCivil(civil);
+    long c = civil;
+    for (int i = 0; i < 40 && !calendar::isTradingCivil(c); ++i)
+        --c;
+    return weekdayNumber(c);
 }
+int dateOfCivil(long c) { return calendar::dateOf(c); }
 
 std::int32_t roundTick(double v, std::int32_t tick) {
     double t = std::round(v / tick) * tick;
@@ -143,11 +126,14 @@ Market::Market(MarketOptions options) : m_opt(std::move(options)), m_cache(std::
     int secs = m_opt.time >= 0 ? m_opt.time : lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec;
     m_opt.date = date;
     m_opt.time = secs;
-    m_startInstant = static_cast<double>(daysFromCivil(date / 10000, date / 100 % 100, date % 100)) * 86400.0 + secs;
+    m_startInstant = static_cast<double>(calendar::civilOf(date)) * 86400.0 + secs;
     m_clockOrigin = core::Clock::now();
-    m_historyDays = std::max(1, m_opt.historyYears) * 261;
+    m_historyDays = std::clamp(m_opt.historyYears, 1, 30) * 261;
     build();
     m_anchor = now(m_exch[0]).day;
+    m_backDays.reserve(static_cast<std::size_t>(m_historyDays));
+    for (int d = m_anchor; static_cast<int>(m_backDays.size()) < m_historyDays;)
+        m_backDays.push_back(d = previousDay(d));
     // Ex-rights events lie in the history; they need the anchor.
     for (Security& s : m_secs) {
         if (s.kind != Kind::Stock)
@@ -156,8 +142,8 @@ Market::Market(MarketOptions options) : m_opt(std::move(options)), m_cache(std::
         int n = 1 + static_cast<int>(r.below(2));
         static const double kFactors[] = {0.5, 0.77, 0.98, 0.95, 0.91};
         for (int i = 0; i < n; ++i)
-            s.exRights.push_back({m_anchor - 5 - static_cast<int>(r.below(static_cast<std::uint32_t>(m_historyDays - 20))),
-                                  kFactors[r.below(5)]});
+            s.exRights.push_back(
+                {m_backDays[4 + r.below(static_cast<std::uint32_t>(m_historyDays - 20))], kFactors[r.below(5)]});
         std::sort(s.exRights.begin(), s.exRights.end(), [](const ExRight& a, const ExRight& b) { return a.day < b.day; });
     }
     m_cache->per.resize(m_secs.size());
@@ -167,10 +153,62 @@ Market::~Market() = default;
 
 double Market::clockNow() const { return m_startInstant + (core::Clock::now() - m_clockOrigin) * m_opt.speed; }
 
+void Market::clock(int& date, int& seconds) const {
+    double instant = clockNow();
+    long civil = static_cast<long>(std::floor(instant / 86400.0));
+    date = calendar::dateOf(civil);
+    seconds = std::clamp(static_cast<int>(instant - static_cast<double>(civil) * 86400.0), 0, 86399);
+}
+
 int Market::dayOfDate(int date) {
-    bool weekday = false;
-    int d = dayOfCivil(daysFromCivil(date / 10000, date / 100 % 100, date % 100), weekday);
-    return weekday ? d : INT_MIN;
+    bool trading = false;
+    int d = dayOfCivil(calendar::civilOf(date), trading);
+    return trading ? d : INT_MIN;
+}
+
+bool Market::isTradingDay(int day) { return calendar::isTradingCivil(civilOfDay(day)); }
+
+int Market::nextDay(int day) {
+    do
+        ++day;
+    while (!isTradingDay(day));
+    return day;
+}
+
+int Market::previousDay(int day) {
+    do
+        --day;
+    while (!isTradingDay(day));
+    return day;
+}
+
+int Market::historyIndex(int day) const {
+    // m_backDays descends.
+    auto it = std::lower_bound(m_backDays.begin(), m_backDays.end(), day, std::greater<int>());
+    return it != m_backDays.end() && *it == day ? static_cast<int>(it - m_backDays.begin()) : -1;
+}
+
+int Market::tradingDaysFromFirst(int day) const {
+    if (day <= firstHistoryDay())
+        return 0;
+    if (day <= m_anchor) {
+        int k = day == m_anchor ? -1 : historyIndex(day);
+        return static_cast<int>(m_backDays.size()) - 1 - k;
+    }
+    int n = static_cast<int>(m_backDays.size());
+    for (int d = m_anchor; d < day; d = nextDay(d))
+        ++n;
+    return n;
+}
+
+int Market::dayAtIndex(int index) const {
+    int n = static_cast<int>(m_backDays.size());
+    if (index < n)
+        return m_backDays[static_cast<std::size_t>(n - 1 - std::max(0, index))];
+    int d = m_anchor;
+    for (int i = n; i < index; ++i)
+        d = nextDay(d);
+    return d;
 }
 
 int Market::dateOfDay(int day) { return dateOfCivil(civilOfDay(day)); }
@@ -182,11 +220,11 @@ MarketTime Market::now(const Exchange& e) const {
     double t = instant - firstOpen * 60.0;
     long civil = static_cast<long>(std::floor(t / 86400.0));
     double offset = t - static_cast<double>(civil) * 86400.0;
-    bool weekday = false;
-    mt.day = dayOfCivil(civil, weekday);
+    bool trading = false;
+    mt.day = dayOfCivil(civil, trading);
     mt.date = dateOfDay(mt.day);
     int total = e.totalMinutes * 60;
-    if (!weekday) {
+    if (!trading) {
         mt.elapsed = total;
         return mt;
     }
@@ -729,10 +767,10 @@ void Market::chainBack(const Security& s, int toDay) {
     int floorDay = firstHistoryDay();
     if (toDay < floorDay)
         toDay = floorDay;
-    while (m_anchor - 1 - static_cast<int>(pc.back.size()) >= toDay) {
-        int d = m_anchor - 1 - static_cast<int>(pc.back.size());
+    while (pc.back.size() < m_backDays.size() && m_backDays[pc.back.size()] >= toDay) {
+        int d = m_backDays[pc.back.size()];
         std::int32_t nextRef = pc.back.empty() ? s.basePrice : pc.back.back().ref;
-        double f = exFactor(s, d + 1);
+        double f = exFactor(s, pc.back.empty() ? m_anchor : m_backDays[pc.back.size() - 1]);
         std::int32_t close = s.kind == Kind::OpenFund ? nextRef : roundTick(nextRef / f, s.tick);
         DayData dd = generate(s, d, close, false);
         Cache::Summary sm{dd.ref, dd.open, dd.high, dd.low, dd.close, dd.volume, dd.amount};
@@ -748,7 +786,7 @@ const DayData& Market::day(const Security& s, int d) {
     if (d >= m_anchor) {
         std::int32_t ref = s.basePrice;
         if (d > m_anchor) {
-            const DayData& before = day(s, d - 1);
+            const DayData& before = day(s, previousDay(d));
             ref = before.close;
         }
         return pc.days.emplace(d, generate(s, d, ref, true)).first->second;
@@ -760,8 +798,9 @@ const DayData& Market::day(const Security& s, int d) {
         pc.historyInCache = 1;
     }
     chainBack(s, d);
-    std::size_t k = static_cast<std::size_t>(m_anchor - 1 - d);
-    std::int32_t close = k < pc.back.size() ? pc.back[k].close : s.basePrice;
+    int k = historyIndex(d);
+    std::int32_t close = k >= 0 && static_cast<std::size_t>(k) < pc.back.size() ? pc.back[static_cast<std::size_t>(k)].close
+                                                                              : s.basePrice;
     return pc.days.emplace(d, generate(s, d, close, false)).first->second;
 }
 
@@ -871,13 +910,13 @@ std::vector<Bar> Market::dayBars(const Security& s, bool adjusted) {
     std::vector<Bar> bars;
     std::vector<int> days;
     for (std::size_t k = pc.back.size(); k-- > 0;) {
-        int d = m_anchor - 1 - static_cast<int>(k);
+        int d = m_backDays[k];
         const Cache::Summary& sm = pc.back[k];
         Bar b{dateOfDay(d), sm.open, sm.high, sm.low, sm.close, sm.volume, sm.amount, 0, 0};
         bars.push_back(b);
         days.push_back(d);
     }
-    for (int d = m_anchor; d <= t.day; ++d) {
+    for (int d = m_anchor; d <= t.day; d = nextDay(d)) {
         const DayData& dd = day(s, d);
         if (dd.suspended)
             continue;
@@ -912,7 +951,7 @@ int Market::minuteBarCount(const Security& s, int fivesPerBar) {
     const Exchange& e = exchangeOf(s);
     int perDay = (e.totalMinutes / 5 + fivesPerBar - 1) / fivesPerBar;
     MarketTime t = now(s);
-    int histDays = t.day - firstHistoryDay();
+    int histDays = tradingDaysFromFirst(t.day);
     int today = (std::min(e.totalMinutes, (t.elapsed + 299) / 300 * 5) / 5 + fivesPerBar - 1) / fivesPerBar;
     if (t.elapsed == 0)
         today = 0;
@@ -926,8 +965,12 @@ std::vector<Bar> Market::minuteBars(const Security& s, int fivesPerBar, int from
     int firstDay = firstHistoryDay();
     int prefixBase = dateOfDay(firstDay) / 10000 - 1;
     std::vector<Bar> out;
+    int dayIndex = -1, d = firstDay;
     for (int i = from; i < from + count; ++i) {
-        int d = firstDay + i / perDay;
+        if (i / perDay != dayIndex) {
+            dayIndex = i / perDay;
+            d = dayAtIndex(dayIndex);
+        }
         int g = i % perDay;
         if (d > t.day)
             break;

@@ -13,7 +13,7 @@ struct MarketOptions {
     int date = 0;        // yyyymmdd at the start; 0: today (local time)
     int time = -1;       // seconds after midnight at the start; -1: now (local time)
     double speed = 1.0;  // market seconds per second of the one clock
-    int historyYears = 4;
+    int historyYears = 5;  // years of history before the start (at least 60 month bars)
     std::string dataDir;  // "block.def" and "Fund_Com_Class.ini" found here replace the built-in ones
 };
 
@@ -139,11 +139,20 @@ public:
     const Security* findCode(std::string_view code) const;
 
     MarketTime now(const Exchange& e) const;
+    // The one clock's civil date (yyyymmdd) and seconds after midnight.
+    void clock(int& date, int& seconds) const;
     MarketTime now(const Security& s) const { return now(exchangeOf(s)); }
     // The trading day of yyyymmdd, or INT32_MIN when it is no trading day.
     static int dayOfDate(int date);
     static int dateOfDay(int day);
-    int firstHistoryDay() const { return m_anchor - m_historyDays; }
+    int firstHistoryDay() const { return m_backDays.empty() ? m_anchor : m_backDays.back(); }
+    // Day numbers of the trading calendar: weekdays that are no holidays.
+    static bool isTradingDay(int day);
+    static int nextDay(int day);
+    static int previousDay(int day);
+    // The trading days from the first history day to `day` (exclusive), and back.
+    int tradingDaysFromFirst(int day) const;
+    int dayAtIndex(int index) const;
 
     const DayData& day(const Security& s, int day);
     Snapshot snapshot(const Security& s);
@@ -195,6 +204,8 @@ private:
     std::vector<Exchange> m_exch;
     int m_anchor = 0;  // trading day of the start
     int m_historyDays = 0;
+    std::vector<int> m_backDays;  // the history's trading days, the latest first
+    int historyIndex(int day) const;
     double m_startInstant = 0;  // local seconds since 1970-01-01 at the start
     double m_clockOrigin = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> m_blockSections;  // section -> block names

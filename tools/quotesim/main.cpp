@@ -1,11 +1,7 @@
-// quotesim: the quote server simulator on a loopback port.
-//
-//   quotesim [--host 127.0.0.1] [--port 8001] [--seed N] [--data DIR]
-//            [--script FILE | --faults "directive; directive"]
-//            [--compound whole|parts] [--zip BYTES] [--push SECONDS]
-//            [--date YYYYMMDD] [--time HH:MM[:SS]] [--speed X]
+// quotesim: the quote server simulator on a loopback port (see README.md).
 //
 // Logs one line per request answered to stdout.
+#include "Calendar.h"
 #include "QuoteServer.h"
 #include "QuoteService.h"
 
@@ -17,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,13 +21,43 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: quotesim [--host ADDR] [--port N] [--seed N] [--data DIR] [--script FILE] [--faults TEXT]\n"
+    "                [--compound whole|parts] [--zip BYTES] [--push SECONDS]\n"
+    "                [--date YYYYMMDD] [--time HH:MM[:SS]] [--speed X] [--history YEARS]\n"
+    "       quotesim --trading-moment\n"
+    "\n"
+    "  --date, --time, --speed  the simulated clock; default: now (local time) at speed 1\n"
+    "  --history YEARS          years of history before the start (default 5)\n"
+    "  --trading-moment         print \"YYYYMMDD HH:MM:SS\": now when a session runs, else\n"
+    "                           10:00 of the last trading day, and exit\n"
+    "\n"
+    "Fault directives (--script/--faults, one per line or separated by ';'):\n"
+    "  refuse-connections | no-login | refuse-login [TEXT] | close-after N | close-mid-frame N\n"
+    "  garbage | negative-length | zero-frame | split | coalesce | slow SECONDS | silent\n"
+    "  bad-envelope [zero-length|wrong-length|corrupt] | bad-counts\n";
+
 int usage(const char* why) {
-    std::fprintf(stderr, "quotesim: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: quotesim [--host ADDR] [--port N] [--seed N] [--data DIR] [--script FILE] [--faults TEXT]\n"
-                 "                [--compound whole|parts] [--zip BYTES] [--push SECONDS]\n"
-                 "                [--date YYYYMMDD] [--time HH:MM[:SS]] [--speed X]\n");
+    std::fprintf(stderr, "quotesim: %s\n%s", why, kUsage);
     return 2;
+}
+
+// Now when a session of a trading day runs; else 10:00 of the last trading day.
+int tradingMoment() {
+    std::time_t t = std::time(nullptr);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    int date = (lt.tm_year + 1900) * 10000 + (lt.tm_mon + 1) * 100 + lt.tm_mday;
+    int hhmm = lt.tm_hour * 100 + lt.tm_min;
+    bool session = (hhmm >= 930 && hhmm < 1130) || (hhmm >= 1300 && hhmm < 1500);
+    if (quotesim::calendar::isTradingDate(date) && session) {
+        std::printf("%d %02d:%02d:%02d\n", date, lt.tm_hour, lt.tm_min, lt.tm_sec);
+        return 0;
+    }
+    if (!quotesim::calendar::isTradingDate(date) || hhmm < 930)
+        date = quotesim::calendar::previousTradingDate(date);
+    std::printf("%d 10:00:00\n", date);
+    return 0;
 }
 
 bool parseTime(const std::string& s, int& secs) {
@@ -56,9 +83,11 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (a == "--help" || a == "-h") {
-            usage("the quote server simulator");
+            std::fputs(kUsage, stdout);
             return 0;
         }
+        if (a == "--trading-moment")
+            return tradingMoment();
         if (!(v = value()))
             return usage(("missing value of " + a).c_str());
         std::string val = v;
@@ -104,6 +133,10 @@ int main(int argc, char** argv) {
         } else if (a == "--time") {
             if (!parseTime(val, mo.time))
                 return usage("bad --time");
+        } else if (a == "--history") {
+            mo.historyYears = static_cast<int>(std::strtol(v, &end, 10));
+            if (*end || mo.historyYears < 1 || mo.historyYears > 30)
+                return usage("bad --history");
         } else if (a == "--speed") {
             mo.speed = std::strtod(v, &end);
             if (*end || !(mo.speed > 0) || mo.speed > 10000)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 namespace tradesim {
@@ -180,6 +181,8 @@ std::tm Brokerage::exchangeTime() {
 }
 
 int Brokerage::today() const {
+    if (m_clock)
+        return m_clock->now().date;
     if (m_options.today > 0)
         return m_options.today;
     std::tm tm = exchangeTime();
@@ -187,12 +190,56 @@ int Brokerage::today() const {
 }
 
 std::string Brokerage::timeOfDay() const {
+    if (m_clock) {
+        int t = m_clock->now().seconds;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d%02d%02d", t / 3600 % 24, t / 60 % 60, t % 60);
+        return buf;
+    }
     if (!m_options.timeOfDay.empty())
         return m_options.timeOfDay;
     std::tm tm = exchangeTime();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
+}
+
+bool Brokerage::isTradingDate(int date) const {
+    if (m_clock)
+        return m_clock->isTradingDate(date);
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_hour = 12;
+    std::time_t t = timegm(&tm);
+    gmtime_r(&t, &tm);
+    return tm.tm_wday != 0 && tm.tm_wday != 6;
+}
+
+int Brokerage::nextTradingDate(int date) const {
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_hour = 12;
+    std::time_t t = timegm(&tm);
+    for (int i = 0; i < 60; ++i) {
+        t += 86400;
+        gmtime_r(&t, &tm);
+        int d = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+        if (isTradingDate(d))
+            return d;
+    }
+    return date;
+}
+
+bool Brokerage::inTradingHours() const {
+    if (!isTradingDate(today()))
+        return false;
+    std::string t = timeOfDay();
+    int hhmm = t.size() >= 4 ? std::atoi(t.substr(0, 4).c_str()) : 0;
+    return (hhmm >= 930 && hhmm < 1130) || (hhmm >= 1300 && hhmm < 1500);
 }
 
 std::string Brokerage::money(Fen fen) {

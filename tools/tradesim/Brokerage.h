@@ -3,6 +3,7 @@
 #include "PriceSource.h"
 #include "Reply.h"
 #include "Request.h"
+#include "SessionClock.h"
 
 #include <cstdint>
 #include <ctime>
@@ -38,6 +39,7 @@ public:
     static constexpr long kErrTokenInvalid = -204007;
     static constexpr long kErrRefused = -1;   // a request the business refuses
     static constexpr long kErrMalformed = -2; // a request that cannot be understood
+    static constexpr long kErrOutsideHours = -51; // an order outside the trading sessions
 
     struct Shareholder {
         std::string account;
@@ -256,6 +258,12 @@ public:
     }
     int today() const;
     std::string timeOfDay() const;
+    // The clock (and calendar) trading goes by; nullptr: the options' or the machine's.
+    void setClock(std::shared_ptr<SessionClock> clock) { m_clock = std::move(clock); }
+    bool isTradingDate(int yyyymmdd) const;
+    int nextTradingDate(int yyyymmdd) const;
+    // Inside a session of a trading day (09:30-11:30, 13:00-15:00).
+    bool inTradingHours() const;
     static std::tm exchangeTime();
     // The date n working days (Monday to Friday) before a YYYYMMDD date.
     static int workingDaysBefore(int date, int n);
@@ -382,6 +390,7 @@ private:
     std::vector<InfoNode> m_info;
     std::vector<std::pair<std::string, std::string>> m_f10; // title, text template
     std::shared_ptr<PriceSource> m_prices;
+    std::shared_ptr<SessionClock> m_clock;
     std::map<std::string, std::string> m_tokens;               // token -> customer account
     std::map<std::string, std::vector<std::string>> m_clients; // client id -> listed accounts
     std::map<std::string, long long> m_serials;

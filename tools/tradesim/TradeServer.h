@@ -73,6 +73,7 @@ public:
     // Stops or resumes listening on the same port (the "refuse" fault).
     bool setRefusing(bool refusing, std::string* error = nullptr);
     void setPriceSource(std::shared_ptr<PriceSource> source);
+    void setClock(std::shared_ptr<SessionClock> clock) { m_brokerage->setClock(std::move(clock)); }
 
     const std::vector<Violation>& violations() const { return m_violations; }
     void clearViolations() { m_violations.clear(); }

@@ -51,6 +51,10 @@ const char* statusText(int status) {
     }
 }
 
+// The exchanges take orders and cancels inside their sessions only; this
+// counter refuses them outside rather than keeping them for the next session.
+const char* const kClosedText = "非交易时间，不能委托（交易时间9:30-11:30、13:00-15:00）";
+
 } // namespace
 
 bool Brokerage::fill(Customer& c, Order& o, PriceUnits at) {
@@ -158,6 +162,10 @@ const Brokerage::Shareholder* shareholderOf(const Brokerage::Customer& c, const 
 
 void Brokerage::onOrder(const Request& q, Reply& r) {
     Customer& c = *m_current;
+    if (!inTradingHours()) {
+        r.fail(kErrOutsideHours, kClosedText);
+        return;
+    }
     std::string dir = Request::upper(q.get("Direction"));
     if (dir != "B" && dir != "S") {
         r.fail(kErrRefused, "买卖方向错误");
@@ -416,6 +424,10 @@ void Brokerage::onCancellable(const Request& q, Reply& r) {
 
 void Brokerage::onBatchWithdraw(const Request& q, Reply& r) {
     Customer& c = *m_current;
+    if (!inTradingHours()) {
+        r.fail(kErrOutsideHours, kClosedText);
+        return;
+    }
     std::string list = q.get("CommBatchEntrustInfo");
     int done = 0;
     int asked = 0;
@@ -552,6 +564,10 @@ void Brokerage::onCashFlow(const Request& q, Reply& r) {
 
 void Brokerage::onExchangeFundOrder(const Request& q, Reply& r) {
     Customer& c = *m_current;
+    if (!inTradingHours()) {
+        r.fail(kErrOutsideHours, kClosedText);
+        return;
+    }
     std::string action = q.action();
     std::string code = q.get("FUNDCODE");
     auto quote = quoteOf(code);

@@ -1,20 +1,16 @@
 // tradesim: the trading-server simulator as a program of its own.
 //
-//   tradesim [--host 127.0.0.1] [--port 7778] [--seed N] --data DIR
-//            [--script FILE-OR-RULES] [--key DIGITS] [--today YYYYMMDD]
-//            [--no-token-check] [--strict-reqno]
-//            [--quote-seed N] [--quote-date YYYYMMDD] [--quote-time HH:MM[:SS]]
-//            [--quote-speed X] [--own-prices]
-//
-// Prices come from the quote simulator's market of the quote seed (default:
-// --seed), so both simulators started with one seed agree; the --quote-date,
-// --quote-time and --quote-speed values must then be quotesim's --date,
-// --time and --speed. --own-prices keeps the brokerage's built-in prices.
+// Prices, clock and calendar come from the quote simulator's market of the
+// quote seed (default: --seed), so both simulators started with one seed and
+// the same --date, --time and --speed agree on the book and the moment.
+// --own-prices keeps the brokerage's built-in prices (the clock stays the
+// market's). Without --data it serves the demo data it was built with.
 //
 // Logs one line per request it answers.
 #include "TradeServer.h"
 
 #include "quotesim/Market.h"
+#include "simlink/QuoteMarketClock.h"
 #include "simlink/QuoteMarketPrices.h"
 
 #include "platform/core/RunLoop.h"
@@ -32,13 +28,22 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: tradesim [--host ADDR] [--port N] [--seed N] --data DIR [--script FILE|RULES]\n"
-                 "                [--key DIGITS] [--today YYYYMMDD] [--no-token-check] [--strict-reqno]\n"
-                 "                [--quote-seed N] [--quote-date YYYYMMDD] [--quote-time HH:MM[:SS]]\n"
-                 "                [--quote-speed X] [--own-prices]\n");
-}
+const char* const kUsage =
+    "usage: tradesim [--host ADDR] [--port N] [--seed N] [--data DIR] [--script FILE|RULES]\n"
+    "                [--key DIGITS] [--no-token-check] [--strict-reqno]\n"
+    "                [--date YYYYMMDD] [--time HH:MM[:SS]] [--speed X] [--history YEARS]\n"
+    "                [--quote-seed N] [--own-prices]\n"
+    "\n"
+    "  --date, --time, --speed  the simulated clock (as quotesim's: the same values give one clock);\n"
+    "                           default: now (local time) at speed 1\n"
+    "  --data DIR               the folder of tradesim.ini (default: the demo data)\n"
+    "\n"
+    "Fault rules (--script, one per line or separated by ';'; each may end with\n"
+    "action=CODE and times=N to aim it at one action and a number of requests):\n"
+    "  refuse | drop | silent | close-after N | close-before-reply | close-mid-frame\n"
+    "  garbage N | split | slow SECONDS | error ERRNO [MESSAGE] | no-key | wrong-key | no-action\n";
+
+void usage() { std::fputs(kUsage, stderr); }
 
 bool parseTime(const std::string& s, int& secs) {
     int h = 0, m = 0, sec = 0;
@@ -52,6 +57,22 @@ bool parseTime(const std::string& s, int& secs) {
 
 bool isLoopback(const std::string& host) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool isDataDir(const std::string& dir) { return std::ifstream(dir + "/" + tradesim::TradeServer::kDataFileName).good(); }
+
+// The demo data: beside the program, else where it was built from.
+std::string demoDir(const char* argv0) {
+    std::string self = argv0;
+    std::size_t slash = self.rfind('/');
+    std::string here = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    if (isDataDir(here + "/demo"))
+        return here + "/demo";
+#ifdef TRADESIM_DEMO_DIR
+    if (isDataDir(TRADESIM_DEMO_DIR))
+        return TRADESIM_DEMO_DIR;
+#endif
+    return {};
 }
 
 } // namespace
@@ -72,6 +93,10 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a == "--host")
             o.host = value();
         else if (a == "--port")
@@ -92,8 +117,15 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--key")
             o.key = value();
-        else if (a == "--today")
-            o.today = static_cast<int>(std::strtol(value().c_str(), nullptr, 10));
+        else if (a == "--history") {
+            char* end = nullptr;
+            std::string v = value();
+            market.historyYears = static_cast<int>(std::strtol(v.c_str(), &end, 10));
+            if (*end || market.historyYears < 1 || market.historyYears > 30) {
+                usage();
+                return 2;
+            }
+        }
         else if (a == "--no-token-check")
             o.checkToken = false;
         else if (a == "--strict-reqno")
@@ -101,7 +133,7 @@ int main(int argc, char** argv) {
         else if (a == "--quote-seed") {
             market.seed = std::strtoull(value().c_str(), nullptr, 10);
             quoteSeedGiven = true;
-        } else if (a == "--quote-date") {
+        } else if (a == "--date" || a == "--quote-date" || a == "--today") {
             char* end = nullptr;
             std::string v = value();
             market.date = static_cast<int>(std::strtol(v.c_str(), &end, 10));
@@ -109,12 +141,12 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
-        } else if (a == "--quote-time") {
+        } else if (a == "--time" || a == "--quote-time") {
             if (!parseTime(value(), market.time)) {
                 usage();
                 return 2;
             }
-        } else if (a == "--quote-speed") {
+        } else if (a == "--speed" || a == "--quote-speed") {
             char* end = nullptr;
             std::string v = value();
             market.speed = std::strtod(v.c_str(), &end);
@@ -129,7 +161,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.dataDir.empty())
+        o.dataDir = demoDir(argv[0]);
     if (o.dataDir.empty()) {
+        std::fprintf(stderr, "tradesim: no --data folder given and no demo data found\n");
         usage();
         return 2;
     }
@@ -142,15 +177,17 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     tradesim::TradeServer server(o);
+    if (!quoteSeedGiven)
+        market.seed = o.seed;
+    auto quoteMarket = std::make_shared<quotesim::Market>(market);
+    server.setClock(std::make_shared<simlink::QuoteMarketClock>(quoteMarket));
     if (!ownPrices) {
-        if (!quoteSeedGiven)
-            market.seed = o.seed;
-        auto prices = std::make_shared<simlink::QuoteMarketPrices>(std::make_shared<quotesim::Market>(market));
-        std::printf("tradesim: prices of the quote market of seed %llu, market date %d\n",
-                    static_cast<unsigned long long>(market.seed), prices->market().options().date);
-        std::fflush(stdout);
-        server.setPriceSource(prices);
+        server.setPriceSource(std::make_shared<simlink::QuoteMarketPrices>(quoteMarket));
+        std::printf("tradesim: prices of the quote market of seed %llu\n", static_cast<unsigned long long>(market.seed));
     }
+    std::printf("tradesim: clock from %d %02d:%02d at speed %g, data %s\n", quoteMarket->options().date,
+                quoteMarket->options().time / 3600, quoteMarket->options().time / 60 % 60, market.speed, o.dataDir.c_str());
+    std::fflush(stdout);
     std::string error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "tradesim: %s\n", error.c_str());
