@@ -85,15 +85,18 @@ TEST_F(ReviewBrokerage, BuyAtTheUpperLimitWithoutSellersRestsUntilOneComes) {
         auto funds = ask("116");
         EXPECT_EQ(funds.cell(1, 2), "11005.00"); // 11000.00 and the 5.00 minimum fee frozen
 
+        // A seller of 300 comes: 300 fill, 700 rest.
         prices->q.ask[0] = 11.00;
         prices->q.askVolume[0] = 300;
+        ++prices->q.book;
         auto deals = ask("114", kPage);
         ASSERT_EQ(deals.rows.size(), 2u);
         EXPECT_EQ(deals.cell(1, 4), "11.00");
-        EXPECT_EQ(deals.cell(1, 5), "1000");
-        EXPECT_EQ(ask("152", kPage).rows.size(), 1u);
+        EXPECT_EQ(deals.cell(1, 5), "300");
+        EXPECT_EQ(ask("152", kPage).rows.size(), 2u);
         prices->q.ask[0] = 0;
         prices->q.askVolume[0] = 0;
+        ++prices->q.book;
     }
 }
 

@@ -49,6 +49,9 @@ std::optional<tradesim::PriceQuote> QuoteMarketPrices::quote(const std::string& 
     q.low = yuan(sn.low);
     q.last = yuan(sn.last);
     q.lastVolume = sn.lastVolume;
+    // A deal moves the day's volume; a new day moves the reference.
+    q.book = (static_cast<std::uint64_t>(sn.prevClose) << 40) ^ (sn.volume + 1) ^
+             (static_cast<std::uint64_t>(sn.minute * 60 + sn.second) << 20);
     for (int k = 0; k < 5; ++k) {
         q.bid[k] = yuan(sn.bid[k]);
         q.bidVolume[k] = sn.bidVol[k];

@@ -69,9 +69,10 @@ public:
         int decimals = 2;
         long long volume = 0;
         long long filled = 0;
-        int status = 0; // 0 resting, 1 filled, 2 cancelled
+        int status = 0; // 0 resting (partly filled when `filled` > 0), 1 filled, 2 cancelled (partly when filled)
         Fen frozen = 0; // cash frozen by a resting buy
         int currency = 0;
+        std::uint64_t book = ~0ull; // the book it was last matched against (none yet)
     };
     struct Deal {
         std::string dealNo;
@@ -298,7 +299,12 @@ private:
     std::string newToken();
     std::vector<std::string>& clientList();
     void matchOrders(Customer& c);
-    bool fill(Customer& c, Order& o, PriceUnits at);
+    // Deals `volume` of the order at `at`.
+    bool fill(Customer& c, Order& o, PriceUnits at, long long volume);
+    // Deals what the book's crossing levels show, at their prices.
+    void matchAgainst(Customer& c, Order& o, const PriceQuote& q);
+    // What a buy of `volume` at `price` freezes: the money and its commission.
+    Fen buyNeed(PriceUnits price, long long volume) const;
     void addFlow(Customer& c, const std::string& business, int currency, Fen amount, const std::string& code,
                  const std::string& name, const std::string& note);
     Fen commission(Fen amount) const;

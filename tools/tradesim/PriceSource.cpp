@@ -103,6 +103,7 @@ std::optional<PriceQuote> SeededPrices::quoteAt(const std::string& code, long lo
         q.bidVolume[k] = 100 * (1 + static_cast<long long>((unitNoise(code, step, 20u + static_cast<unsigned>(k)) + 1) * 250));
     }
     q.lastVolume = 100 * (1 + static_cast<long long>((unitNoise(code, step, 30) + 1) * 50));
+    q.book = static_cast<std::uint64_t>(step) + 1;
     return q;
 }
 

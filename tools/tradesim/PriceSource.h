@@ -22,6 +22,9 @@ struct PriceQuote {
     long long bidVolume[5] = {};
     double ask[5] = {};
     long long askVolume[5] = {};
+    // Names the state of the book: a new value whenever the market has dealt
+    // since, so that one book fills a resting order once only.
+    std::uint64_t book = 0;
 };
 
 // Where the brokerage takes its prices from: "the market of code X now".

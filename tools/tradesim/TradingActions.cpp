@@ -23,31 +23,14 @@ PriceUnits tickOf(int decimals) {
     return t;
 }
 
-// The best price a buy can take, or nothing when nobody sells: a book at
-// its upper limit shows no first ask (a zero price, or one without volume).
-std::optional<PriceUnits> sellerAt(const PriceQuote& q) {
-    PriceUnits p = units(q.ask[0]);
-    if (p <= 0 || q.askVolume[0] <= 0)
-        return std::nullopt;
-    return p;
-}
-
-// The same for a sell: nothing when nobody buys (the lower limit).
-std::optional<PriceUnits> buyerAt(const PriceQuote& q) {
-    PriceUnits p = units(q.bid[0]);
-    if (p <= 0 || q.bidVolume[0] <= 0)
-        return std::nullopt;
-    return p;
-}
-
-const char* statusText(int status) {
-    switch (status) {
+const char* statusText(const Brokerage::Order& o) {
+    switch (o.status) {
     case 1:
         return "已成";
     case 2:
-        return "已撤";
+        return o.filled > 0 ? "部撤" : "已撤";
     default:
-        return "已报";
+        return o.filled > 0 ? "部分成交" : "已报";
     }
 }
 
@@ -57,14 +40,26 @@ const char* const kClosedText = "非交易时间，不能委托（交易时间9:
 
 } // namespace
 
-bool Brokerage::fill(Customer& c, Order& o, PriceUnits at) {
-    Fen amount = amountOf(at, o.volume);
+Fen Brokerage::buyNeed(PriceUnits p, long long volume) const {
+    if (volume <= 0)
+        return 0;
+    Fen amount = amountOf(p, volume);
+    return amount + commission(amount);
+}
+
+bool Brokerage::fill(Customer& c, Order& o, PriceUnits at, long long volume) {
+    volume = std::min(volume, o.volume - o.filled);
+    if (volume <= 0)
+        return false;
+    Fen amount = amountOf(at, volume);
     Fen fee = commission(amount);
     Cash& cash = c.cash[o.currency];
     Holding* h = nullptr;
     for (auto& cand : c.holdings)
         if (cand.holder == o.holder && cand.code == o.code)
             h = &cand;
+    if (o.direction == 'S' && h == nullptr)
+        return false;
     Deal d;
     d.dealNo = nextSerial("D");
     d.contract = o.contract;
@@ -76,38 +71,56 @@ bool Brokerage::fill(Customer& c, Order& o, PriceUnits at) {
     d.direction = o.direction;
     d.price = at;
     d.decimals = o.decimals;
-    d.volume = o.volume;
+    d.volume = volume;
     d.amount = amount;
     d.commission = fee;
     d.currency = o.currency;
+    o.filled += volume;
     if (o.direction == 'B') {
-        cash.frozen -= o.frozen;
-        o.frozen = 0;
+        // What stays frozen covers the rest at the order's own price.
+        Fen keep = o.filled < o.volume ? std::min(o.frozen, buyNeed(o.price, o.volume - o.filled)) : 0;
+        cash.frozen -= o.frozen - keep;
+        o.frozen = keep;
         cash.balance -= amount + fee;
         if (h == nullptr) {
             c.holdings.push_back({o.holder, o.code, o.name, 0, 0, 0, 0});
             h = &c.holdings.back();
         }
         Fen before = amountOf(h->cost, h->volume);
-        h->volume += o.volume;
-        h->boughtToday += o.volume;
+        h->volume += volume;
+        h->boughtToday += volume;
         h->cost = h->volume > 0 ? mulDiv(before + amount + fee, 100, h->volume) : 0;
         addFlow(c, "证券买入", o.currency, -(amount + fee), o.code, o.name, o.contract);
     } else {
-        if (h == nullptr)
-            return false;
         d.stampTax = static_cast<Fen>(std::llround(static_cast<double>(amount) * m_stampRate));
-        h->frozen -= o.volume;
-        h->volume -= o.volume;
+        h->frozen -= volume;
+        h->volume -= volume;
         cash.balance += amount - fee - d.stampTax;
         if (h->volume <= 0)
             c.holdings.erase(c.holdings.begin() + (h - c.holdings.data()));
         addFlow(c, "证券卖出", o.currency, amount - fee - d.stampTax, o.code, o.name, o.contract);
     }
-    o.filled = o.volume;
-    o.status = 1;
+    if (o.filled >= o.volume)
+        o.status = 1;
     c.deals.push_back(d);
     return true;
+}
+
+void Brokerage::matchAgainst(Customer& c, Order& o, const PriceQuote& q) {
+    if (o.book == q.book)
+        return;
+    o.book = q.book;
+    // An order takes at most what the levels it crosses show; the rest rests.
+    for (int k = 0; k < 5 && o.status == 0; ++k) {
+        PriceUnits level = units(o.direction == 'B' ? q.ask[k] : q.bid[k]);
+        long long shown = o.direction == 'B' ? q.askVolume[k] : q.bidVolume[k];
+        if (level <= 0 || shown <= 0)
+            continue;
+        if (o.direction == 'B' ? level > o.price : level < o.price)
+            break;
+        if (!fill(c, o, level, shown))
+            break;
+    }
 }
 
 void Brokerage::matchOrders(Customer& c) {
@@ -131,18 +144,14 @@ void Brokerage::matchOrders(Customer& c) {
             }
         }
     }
-    for (auto& o : c.orders) {
+    if (!inTradingHours())
+        return;
+    for (std::size_t i = 0; i < c.orders.size(); ++i) {
+        Order& o = c.orders[i];
         if (o.status != 0 || o.date != today())
             continue;
-        auto q = quoteOf(o.code);
-        if (!q)
-            continue;
-        if (o.direction == 'B') {
-            if (auto ask = sellerAt(*q); ask && o.price >= *ask)
-                fill(c, o, o.price);
-        } else if (auto bid = buyerAt(*q); bid && o.price <= *bid) {
-            fill(c, o, o.price);
-        }
+        if (auto q = quoteOf(o.code))
+            matchAgainst(c, c.orders[i], *q);
     }
 }
 
@@ -229,8 +238,7 @@ void Brokerage::onOrder(const Request& q, Reply& r) {
             r.fail(kErrRefused, "买入数量必须是100股的整数倍");
             return;
         }
-        Fen amount = amountOf(p, volume);
-        Fen need = amount + commission(amount);
+        Fen need = buyNeed(p, volume);
         if (c.cash[o.currency].usable() < need) {
             r.fail(kErrRefused, "可用资金不足");
             return;
@@ -251,15 +259,11 @@ void Brokerage::onOrder(const Request& q, Reply& r) {
     }
     c.orders.push_back(o);
     Order& placed = c.orders.back();
-    // A crossing order fills at the book's price; with nobody on the other
-    // side it rests.
-    if (placed.direction == 'B') {
-        if (auto ask = sellerAt(*quote); ask && p >= *ask)
-            fill(c, placed, *ask);
-    } else if (auto bid = buyerAt(*quote); bid && p <= *bid) {
-        fill(c, placed, *bid);
-    }
-    r.errorMessage = std::string("委托已受理，合同号：") + placed.contract + (placed.status == 1 ? "，已成交" : "");
+    matchAgainst(c, placed, *quote);
+    std::string outcome = placed.status == 1 ? "，已成交"
+                          : placed.filled > 0 ? "，部分成交" + std::to_string(placed.filled) + "股"
+                                              : "";
+    r.errorMessage = std::string("委托已受理，合同号：") + placed.contract + outcome;
     r.set("ContactID", placed.contract);
 }
 
@@ -385,7 +389,7 @@ Reply::Row orderRow(const Brokerage::Order& o) {
             Brokerage::price(o.price, o.decimals),
             std::to_string(o.volume),
             std::to_string(o.filled),
-            statusText(o.status),
+            statusText(o),
             o.contract,
             o.holder,
             o.status == 0 ? "1" : "0"};
@@ -467,7 +471,7 @@ void Brokerage::onBatchWithdraw(const Request& q, Reply& r) {
         } else {
             for (auto& h : c.holdings)
                 if (h.holder == o->holder && h.code == o->code)
-                    h.frozen -= o->volume;
+                    h.frozen -= o->volume - o->filled;
         }
         ++done;
     }
@@ -637,7 +641,7 @@ void Brokerage::onExchangeFundOrder(const Request& q, Reply& r) {
         c.cash[o.currency].frozen += need;
     }
     c.orders.push_back(o);
-    fill(c, c.orders.back(), p);
+    fill(c, c.orders.back(), p, o.volume);
     r.errorMessage = o.business + "已受理，合同号：" + o.contract;
 }
 
