@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -84,6 +85,15 @@ void tap(ui::Point p, ui::Window* w) {
 }
 
 void tap(const ui::View& v) { tap(centerOf(v), v.window()); }
+
+bool tapText(const std::string& text, ui::Window* w) {
+    w = target(w);
+    auto found = findText(text, w);
+    if (!found)
+        return false;
+    tap(ui::Point(found->rect.midX(), found->rect.midY()), w);
+    return true;
+}
 
 void doubleTap(ui::Point p, ui::Window* w) {
     w = target(w);
@@ -307,6 +317,17 @@ std::string snapshot(const std::string& name, ui::Window* w) {
         return {};
     std::string path = core::Paths::join(dir, name + ".png");
     return w->writeSnapshot(path) ? path : std::string();
+}
+
+void hostPaint(ui::Window* w) {
+    w = target(w);
+    QWindow* host = hostOf(w);
+    if (!host)
+        return;
+    // A platform window to paint into (headless runs never show the host).
+    host->create();
+    QPaintEvent e(QRect(QPoint(0, 0), host->size()));
+    QCoreApplication::sendEvent(host, &e);
 }
 
 } // namespace ui_input

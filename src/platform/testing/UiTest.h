@@ -24,6 +24,9 @@ ui::Window* target(ui::Window* w = nullptr);
 ui::Point centerOf(const ui::View& v);
 void tap(ui::Point p, ui::Window* w = nullptr);
 void tap(const ui::View& v);
+// Taps the middle of the first drawn text equal to `text`; answers whether
+// the screen shows it.
+bool tapText(const std::string& text, ui::Window* w = nullptr);
 void doubleTap(ui::Point p, ui::Window* w = nullptr);
 void doubleTap(const ui::View& v);
 // Press at `from`, `steps` moves to `to`, release there.
@@ -51,6 +54,9 @@ std::optional<gfx::RecordedText> findText(const std::string& text, ui::Window* w
 // "snapshots" next to the test program. Answers the path ("" on failure).
 std::string snapshot(const std::string& name, ui::Window* w = nullptr);
 std::string snapshotDir();
+// Delivers a paint event to the window's host, as the desktop does when it
+// shows the window (the host repaints what is dirty, then shows it).
+void hostPaint(ui::Window* w = nullptr);
 
 } // namespace ui_input
 
@@ -69,6 +75,7 @@ protected:
 
     void tap(ui::Point p) { ui_input::tap(p, m_window.get()); }
     void tap(const ui::View& v) { ui_input::tap(v); }
+    bool tapText(const std::string& t) { return ui_input::tapText(t, m_window.get()); }
     void doubleTap(ui::Point p) { ui_input::doubleTap(p, m_window.get()); }
     void drag(ui::Point from, ui::Point to, int steps = 10) { ui_input::drag(from, to, steps, m_window.get()); }
     void pinch(ui::Point c, float from, float to, int steps = 10) { ui_input::pinch(c, from, to, steps, m_window.get()); }

@@ -221,13 +221,13 @@ void ActionSheet::finish(int index, bool clicked) {
     std::shared_ptr<View> keep = weak_from_this().lock();
     m_dismissing = true;
     if (clicked)
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->clickedButtonAtIndex(*this, index);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->willDismissWithButtonIndex(*this, index);
     detail::ModalLayer::shared().dismiss(this);
     purgeShown();
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->didDismissWithButtonIndex(*this, index);
     m_dismissing = false;
 }

@@ -237,15 +237,15 @@ void AlertView::finish(int index, bool clicked) {
     std::shared_ptr<View> keep = weak_from_this().lock();
     m_dismissing = true;
     if (clicked)
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->clickedButtonAtIndex(*this, index);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->willDismissWithButtonIndex(*this, index);
     auto& q = queue();
     q.erase(std::remove_if(q.begin(), q.end(), [this](const auto& a) { return a.get() == this; }), q.end());
     forgetPresented(this);
     detail::ModalLayer::shared().dismiss(this);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->didDismissWithButtonIndex(*this, index);
     m_dismissing = false;
     presentNext();

@@ -8,7 +8,6 @@
 namespace ui {
 
 NavigationBar::NavigationBar(const Rect& frame) : View(frame) {
-    setAutoresizingMask(AutoresizingFlexibleWidth);
     m_titleLabel = std::make_shared<Label>();
     m_titleLabel->setFont(gfx::Font::boldSystemFont(20));
     m_titleLabel->setTextColor(gfx::Color::white());

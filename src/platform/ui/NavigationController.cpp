@@ -80,6 +80,15 @@ Rect NavigationController::contentFrame() const {
     return Rect(0, h, b.size.width, std::max(0.0f, b.size.height - h));
 }
 
+Rect NavigationController::contentFrameForScreens() const {
+    if (isViewLoaded())
+        return contentFrame();
+    // Not loaded yet: the frame the container will have.
+    Rect b = defaultViewFrame();
+    float h = m_barHidden ? 0 : (isLandscape(Application::shared().statusBarOrientation()) ? 32.0f : 44.0f);
+    return Rect(0, h, b.size.width, std::max(0.0f, b.size.height - h));
+}
+
 void NavigationController::layoutContent() {
     if (!isViewLoaded())
         return;
@@ -113,8 +122,10 @@ void NavigationController::show(ViewController* outgoing, ViewController* incomi
         outgoing->view()->removeFromSuperview();
     if (incoming) {
         const auto& v = incoming->view();
-        v->setFrame(contentFrame());
+        // The screen's own view follows the container (rotation); its
+        // subviews keep the masks the screen gave them.
         v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        v->setFrame(contentFrame());
         if (v->superview() != c)
             c->insertSubviewBelow(v, m_bar.get());
     }
@@ -124,6 +135,8 @@ void NavigationController::show(ViewController* outgoing, ViewController* incomi
 bool NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc, bool animated) {
     if (!vc || vc.get() == this || std::find(m_stack.begin(), m_stack.end(), vc) != m_stack.end())
         return false;
+    // Adopted first, so that the view loads at the frame it is shown at.
+    adopt(*vc);
     vc->view();
     std::shared_ptr<ViewController> from = topViewControllerPtr();
     const bool on = isOnScreen();
@@ -131,16 +144,15 @@ bool NavigationController::pushViewController(const std::shared_ptr<ViewControll
         from->viewWillDisappear(animated);
     if (on)
         vc->viewWillAppear(animated);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->willShowViewController(*this, *vc, animated);
     m_stack.push_back(vc);
-    adopt(*vc);
     show(from.get(), vc.get());
     if (on && from)
         from->viewDidDisappear(animated);
     if (on)
         vc->viewDidAppear(animated);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->didShowViewController(*this, *vc, animated);
     return true;
 }
@@ -169,7 +181,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
         from->viewWillDisappear(animated);
     if (on)
         to->viewWillAppear(animated);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->willShowViewController(*this, *to, animated);
     // The popped screens stay alive until the callbacks are over.
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, m_stack.end());
@@ -184,7 +196,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
         from->viewDidDisappear(animated);
     if (on)
         to->viewDidAppear(animated);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->didShowViewController(*this, *to, animated);
     return popped;
 }
@@ -197,14 +209,16 @@ void NavigationController::setViewControllers(const std::vector<std::shared_ptr<
     std::shared_ptr<ViewController> from = topViewControllerPtr();
     std::shared_ptr<ViewController> to = next.empty() ? nullptr : next.back();
     const bool on = isOnScreen() && from != to;
-    if (to)
+    if (to) {
+        adopt(*to);
         to->view();
+    }
     if (on && from)
         from->viewWillDisappear(animated);
     if (on && to)
         to->viewWillAppear(animated);
     if (to)
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->willShowViewController(*this, *to, animated);
     std::vector<std::shared_ptr<ViewController>> old = std::move(m_stack);
     m_stack = next;
@@ -219,7 +233,7 @@ void NavigationController::setViewControllers(const std::vector<std::shared_ptr<
     if (on && to)
         to->viewDidAppear(animated);
     if (to)
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->didShowViewController(*this, *to, animated);
 }
 

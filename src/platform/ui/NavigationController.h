@@ -67,6 +67,9 @@ public:
 
     // The area the screens' views fill (in the controller's view).
     Rect contentFrame() const;
+    // The frame a screen's view gets on this stack, also before the
+    // controller's own view is loaded.
+    Rect contentFrameForScreens() const;
     // Whether appearance callbacks run (the view is in a window).
     bool isOnScreen() const;
 

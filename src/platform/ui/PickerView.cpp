@@ -45,7 +45,7 @@ void PickerView::ensureLoaded() const {
 void PickerView::reloadAllComponents() {
     m_loaded = true;
     int n = 0;
-    if (auto* ds = m_dataSource.get())
+    if (auto ds = m_dataSource.lock())
         n = std::max(0, ds->numberOfComponentsInPickerView(*this));
     m_columns.resize(std::size_t(n));
     for (int c = 0; c < n; ++c)
@@ -64,7 +64,7 @@ void PickerView::reloadComponent(int component) {
 void PickerView::loadColumn(int c) {
     Column& col = m_columns[std::size_t(c)];
     col.rows = 0;
-    if (auto* ds = m_dataSource.get())
+    if (auto ds = m_dataSource.lock())
         col.rows = std::max(0, ds->numberOfRowsInComponent(*this, c));
     // A column keeps its row while it still exists; a column with rows always has one.
     if (col.rows == 0)
@@ -106,7 +106,7 @@ int PickerView::selectedRowInComponent(int component) const {
 }
 
 float PickerView::rowHeightForComponent(int component) const {
-    if (auto* d = m_delegate.get()) {
+    if (auto d = m_delegate.lock()) {
         float h = d->rowHeightForComponent(*const_cast<PickerView*>(this), component);
         if (h > 0)
             return h;
@@ -126,7 +126,7 @@ Rect PickerView::rectForComponent(int component) const {
     int shared = 0;
     for (int c = 0; c < n; ++c) {
         float w = 0;
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             w = d->widthForComponent(*const_cast<PickerView*>(this), c);
         widths[std::size_t(c)] = w;
         if (w > 0)
@@ -174,7 +174,7 @@ void PickerView::drawRect(const Rect&) {
                               Point(0, col.minY()), Point(0, col.maxY()));
         const Column& column = m_columns[std::size_t(c)];
         float h = rowHeightForComponent(c);
-        auto* d = m_delegate.get();
+        auto d = m_delegate.lock();
         for (int r = 0; d && r < column.rows; ++r) {
             float cy = b.midY() + (float(r) - column.position) * h;
             if (cy + h / 2 < col.minY() || cy - h / 2 > col.maxY())
@@ -286,7 +286,7 @@ void PickerView::settle(int component, int row, bool byUser) {
     col.position = float(row);
     setNeedsDisplay();
     if (changed && byUser)
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->didSelectRow(*this, row, component);
 }
 

@@ -154,7 +154,10 @@ void paintWindow(Window& w, WindowImpl& impl) {
         return;
     QPainter painter(&impl.backing);
     painter.scale(s, s);
+    impl.painting = dirty;
+    impl.inPaint = true;
     impl.stats.viewsDrawn = paintArea(w, painter, dirty);
+    impl.inPaint = false;
     impl.stats.lastDirty = dirty;
     ++impl.stats.passes;
 }

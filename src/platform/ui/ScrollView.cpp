@@ -1,12 +1,34 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Touch.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/UiDraw_p.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+ScrollViewDelegate* ScrollView::delegate() const {
+    return m_delegate && !m_delegateToken.expired() ? m_delegate : nullptr;
+}
+
+void ScrollView::setDelegate(ScrollViewDelegate* d) {
+    m_delegate = d;
+    m_delegateToken = d ? d->scrollDelegateToken() : std::weak_ptr<const void>();
+}
+
+ScrollView::HeldDelegate ScrollView::lockDelegate() const {
+    ScrollViewDelegate* d = delegate();
+    if (!d)
+        return {};
+    std::shared_ptr<const void> keep;
+    if (auto* v = dynamic_cast<const View*>(d))
+        keep = v->weak_from_this().lock();
+    else if (auto* c = dynamic_cast<const ViewController*>(d))
+        keep = c->weak_from_this().lock();
+    return {d, std::move(keep)};
+}
 
 namespace {
 constexpr float kScrollSlop = 10;        // points a drag moves before it scrolls
@@ -58,8 +80,8 @@ void ScrollView::applyOffset(Point p) {
         return;
     b.origin = p;
     setBounds(b);
-    if (m_delegate)
-        m_delegate->scrollViewDidScroll(*this);
+    if (auto d = lockDelegate())
+        d->scrollViewDidScroll(*this);
 }
 
 void ScrollView::setContentOffset(Point p, bool animated) {
@@ -73,8 +95,10 @@ void ScrollView::setContentOffset(Point p, bool animated) {
     ScrollView* self = this;
     std::weak_ptr<View> weak = weak_from_this();
     View::setAnimationDidStopHandler([self, weak](const std::string&, bool, void*) {
-        if (!weak.expired() && self->m_delegate)
-            self->m_delegate->scrollViewDidEndScrollingAnimation(*self);
+        if (weak.expired())
+            return;
+        if (auto d = self->lockDelegate())
+            d->scrollViewDidEndScrollingAnimation(*self);
     });
     applyOffset(p);
     View::commitAnimations();
@@ -110,8 +134,8 @@ void ScrollView::beginDraggingTouch(const Touch& t) {
     m_dragging = true;
     m_dragStartOffset = contentOffset();
     m_dragStartLocation = t.locationInView(nullptr);
-    if (m_delegate)
-        m_delegate->scrollViewWillBeginDragging(*this);
+    if (auto d = lockDelegate())
+        d->scrollViewWillBeginDragging(*this);
     showIndicators();
 }
 
@@ -186,20 +210,20 @@ void ScrollView::endDragging() {
         };
         Point target = clampOffset(Point(snap(o.x, start.x, page.width), snap(o.y, start.y, page.height)));
         snaps = !(target == o);
-        if (m_delegate)
-            m_delegate->scrollViewDidEndDragging(*this, snaps);
+        if (auto d = lockDelegate())
+            d->scrollViewDidEndDragging(*this, snaps);
         if (snaps)
             decelerateTo(target);
-    } else if (m_delegate) {
-        m_delegate->scrollViewDidEndDragging(*this, false);
+    } else if (auto d = lockDelegate()) {
+        d->scrollViewDidEndDragging(*this, false);
     }
     hideIndicatorsLater();
 }
 
 void ScrollView::decelerateTo(Point target) {
     m_decelerating = true;
-    if (m_delegate)
-        m_delegate->scrollViewWillBeginDecelerating(*this);
+    if (auto d = lockDelegate())
+        d->scrollViewWillBeginDecelerating(*this);
     View::beginAnimations("decelerate");
     View::setAnimationDuration(kScrollAnimation);
     View::setAnimationCurve(AnimationCurve::EaseOut);
@@ -210,8 +234,10 @@ void ScrollView::decelerateTo(Point target) {
             return;
         self->m_decelerating = false;
         // A settle cut short by a new drag is not an end: that drag ends it.
-        if (finished && self->m_delegate)
-            self->m_delegate->scrollViewDidEndDecelerating(*self);
+        if (!finished)
+            return;
+        if (auto d = self->lockDelegate())
+            d->scrollViewDidEndDecelerating(*self);
     });
     applyOffset(target);
     View::commitAnimations();
@@ -237,8 +263,8 @@ void ScrollView::scrollByWheel(float dx, float dy) {
     applyOffset(c);
     showIndicators();
     hideIndicatorsLater();
-    if (m_paging && m_delegate)
-        m_delegate->scrollViewDidEndDecelerating(*this);
+    if (auto d = lockDelegate(); d && m_paging)
+        d->scrollViewDidEndDecelerating(*this);
 }
 
 // ---------------------------------------------------------------- indicators

@@ -7,9 +7,15 @@ namespace ui {
 
 class ScrollView;
 
+// Not a Trackable: a table's delegate is a scroll view delegate as well, and
+// one object must not carry two of those bases. It has its own life token.
 class ScrollViewDelegate {
 public:
+    ScrollViewDelegate() : m_scrollToken(std::make_shared<char>(0)) {}
+    ScrollViewDelegate(const ScrollViewDelegate&) : ScrollViewDelegate() {}
+    ScrollViewDelegate& operator=(const ScrollViewDelegate&) { return *this; }
     virtual ~ScrollViewDelegate() = default;
+    std::weak_ptr<const void> scrollDelegateToken() const { return m_scrollToken; }
     virtual void scrollViewDidScroll(ScrollView& sv) { (void)sv; }
     virtual void scrollViewWillBeginDragging(ScrollView& sv) { (void)sv; }
     virtual void scrollViewDidEndDragging(ScrollView& sv, bool willDecelerate) {
@@ -21,6 +27,9 @@ public:
     // step of a paging view, which turns a page at once).
     virtual void scrollViewWillBeginDecelerating(ScrollView& sv) { (void)sv; }
     virtual void scrollViewDidEndDecelerating(ScrollView& sv) { (void)sv; }
+
+private:
+    std::shared_ptr<char> m_scrollToken;
 };
 
 enum class ScrollIndicatorStyle { Default, Black, White };
@@ -71,8 +80,9 @@ public:
     // Settling on a page after a drag.
     bool isDecelerating() const { return m_decelerating; }
 
-    ScrollViewDelegate* delegate() const { return m_delegate; }
-    void setDelegate(ScrollViewDelegate* d) { m_delegate = d; }
+    // Not owned; a delegate that is gone is no longer called.
+    ScrollViewDelegate* delegate() const;
+    void setDelegate(ScrollViewDelegate* d);
 
     // The offsets the content may take.
     Point minContentOffset() const;
@@ -116,7 +126,16 @@ private:
     bool m_tracking = false;
     bool m_decelerating = false;
     ScrollIndicatorStyle m_indicatorStyle = ScrollIndicatorStyle::Default;
+    // The delegate for one call: held alive when it is a view or a screen.
+    struct HeldDelegate {
+        ScrollViewDelegate* p = nullptr;
+        std::shared_ptr<const void> keep;
+        ScrollViewDelegate* operator->() const { return p; }
+        explicit operator bool() const { return p != nullptr; }
+    };
+    HeldDelegate lockDelegate() const;
     ScrollViewDelegate* m_delegate = nullptr;
+    std::weak_ptr<const void> m_delegateToken;
     const Touch* m_dragTouch = nullptr;
     Point m_dragStartOffset;
     Point m_dragStartLocation; // window coordinates

@@ -189,8 +189,8 @@ void TableView::buildGeometry() {
             if (*v && (*v)->superview() == this)
                 (*v)->removeFromSuperview();
     m_geometryWidth = bounds().size.width;
-    auto* ds = m_dataSource.get();
-    auto* dg = m_delegate.get();
+    auto ds = m_dataSource.lock();
+    auto dg = m_delegate.lock();
     const bool grouped = m_style == TableViewStyle::Grouped;
     int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
     float y = m_tableHeader ? m_tableHeader->frame().size.height : 0;
@@ -292,7 +292,7 @@ void TableView::tile() {
             ++it;
         }
     }
-    auto* ds = m_dataSource.get();
+    auto ds = m_dataSource.lock();
     for (const IndexPath& ip : needed) {
         if (m_visible.count(ip) || !ds)
             continue;
@@ -496,20 +496,20 @@ void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool animated) {
 void TableView::userSelect(const IndexPath& ip) {
     std::shared_ptr<View> keep = weak_from_this().lock();
     std::optional<IndexPath> target = ip;
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         target = d->willSelectRowAtIndexPath(*this, ip);
     if (!target || target->row < 0 || target->row >= numberOfRowsInSection(target->section))
         return;
     if (m_selected && *m_selected != *target) {
         IndexPath old = *m_selected;
         deselectRowAtIndexPath(old, false);
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->didDeselectRowAtIndexPath(*this, old);
     }
     m_selected = target;
     if (auto c = cellForRowAtIndexPath(*target))
         c->setSelected(true, false);
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         d->didSelectRowAtIndexPath(*this, *target);
 }
 
@@ -555,16 +555,16 @@ void TableView::setEditing(bool editing, bool animated) {
 }
 
 TableViewCellEditingStyle TableView::editingStyleFor(const IndexPath& ip) {
-    auto* ds = m_dataSource.get();
+    auto ds = m_dataSource.lock();
     if (ds && !ds->canEditRowAtIndexPath(*this, ip))
         return TableViewCellEditingStyle::None;
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         return d->editingStyleForRowAtIndexPath(*this, ip);
     return TableViewCellEditingStyle::Delete;
 }
 
 bool TableView::canMove(const IndexPath& ip) {
-    auto* ds = m_dataSource.get();
+    auto ds = m_dataSource.lock();
     return ds && ds->canMoveRowAtIndexPath(*this, ip);
 }
 
@@ -611,13 +611,13 @@ void TableView::finishReorder(Point) {
         return;
     }
     IndexPath target = proposedDestination(source, cell->frame().midY());
-    if (auto* d = m_delegate.get())
+    if (auto d = m_delegate.lock())
         target = d->targetIndexPathForMoveFromRowAtIndexPath(*this, source, target);
     // Only a place the row can really take.
     bool valid = target.section >= 0 && target.section < numberOfSections() && target.row >= 0 &&
                  target.row <= numberOfRowsInSection(target.section) - (target.section == source.section ? 1 : 0);
     if (valid && target != source) {
-        if (auto* ds = m_dataSource.get())
+        if (auto ds = m_dataSource.lock())
             ds->moveRowAtIndexPath(*this, source, target);
         reloadData();
     } else {
@@ -718,7 +718,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
         break;
     case TouchKind::EditControl:
         if (editingStyleFor(ip) == TableViewCellEditingStyle::Insert) {
-            if (auto* ds = m_dataSource.get())
+            if (auto ds = m_dataSource.lock())
                 ds->commitEditingStyle(*this, TableViewCellEditingStyle::Insert, ip);
         } else if (editingStyleFor(ip) == TableViewCellEditingStyle::Delete) {
             m_confirming = ip;
@@ -727,11 +727,11 @@ void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
         break;
     case TouchKind::Confirm:
         hideDeleteConfirmation();
-        if (auto* ds = m_dataSource.get())
+        if (auto ds = m_dataSource.lock())
             ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, ip);
         break;
     case TouchKind::Accessory:
-        if (auto* d = m_delegate.get())
+        if (auto d = m_delegate.lock())
             d->accessoryButtonTappedForRowWithIndexPath(*this, ip);
         break;
     case TouchKind::None:

@@ -120,6 +120,7 @@ TextField::~TextField() { m_blink.invalidate(); }
 std::string TextField::text() const { return fromChars(m_chars); }
 
 void TextField::setText(const std::string& t) {
+    ++m_revision;
     m_chars = toChars(singleLine(t));
     m_caret = m_anchor = m_chars.size();
     m_marked.clear();
@@ -287,10 +288,12 @@ void TextField::updateSideViews() {
 }
 
 void TextField::clearText() {
-    if (m_delegate && !m_delegate->textFieldShouldClear(*this))
+    std::shared_ptr<View> keep = weak_from_this().lock();
+    if (auto d = m_delegate.lock(); d && !d->textFieldShouldClear(*this))
         return;
     if (!m_editing && !becomeFirstResponder())
         return;
+    ++m_revision;
     m_chars.clear();
     m_caret = m_anchor = 0;
     m_scroll = 0;
@@ -377,20 +380,22 @@ bool TextField::becomeFirstResponder() {
         return true;
     if (!isEnabled())
         return false;
-    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this))
-        return false;
     std::shared_ptr<View> keep = weak_from_this().lock();
+    if (auto d = m_delegate.lock(); d && !d->textFieldShouldBeginEditing(*this))
+        return false;
     if (!Responder::becomeFirstResponder())
         return false;
     m_editing = true;
-    if (m_clearsOnBegin)
+    if (m_clearsOnBegin) {
+        ++m_revision;
         m_chars.clear();
+    }
     m_caret = m_anchor = m_chars.size();
     updateScroll();
     restartBlink();
     updateSideViews();
-    if (m_delegate)
-        m_delegate->textFieldDidBeginEditing(*this);
+    if (auto d = m_delegate.lock())
+        d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     return true;
 }
@@ -400,8 +405,15 @@ bool TextField::resignFirstResponder() {
         Responder::resignFirstResponder();
         return true;
     }
-    if (m_delegate && !m_delegate->textFieldShouldEndEditing(*this))
+    std::shared_ptr<View> keep = weak_from_this().lock();
+    if (auto d = m_delegate.lock(); d && !d->textFieldShouldEndEditing(*this))
         return false;
+    endEditing();
+    return true;
+}
+
+// Ends editing without asking the delegate (it is told).
+void TextField::endEditing() {
     std::shared_ptr<View> keep = weak_from_this().lock();
     Responder::resignFirstResponder();
     m_editing = false;
@@ -409,13 +421,24 @@ bool TextField::resignFirstResponder() {
     m_anchor = m_caret;
     stopBlink();
     updateSideViews();
-    if (m_delegate)
-        m_delegate->textFieldDidEndEditing(*this);
+    if (auto d = m_delegate.lock())
+        d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidEnd);
-    return true;
+}
+
+void TextField::willMoveToWindow(Window* newWindow) {
+    Control::willMoveToWindow(newWindow);
+    // A field that left the screen no longer takes the keys, even when its
+    // delegate would not let it end editing.
+    if (!newWindow && window() && m_editing && isFirstResponder())
+        endEditing();
 }
 
 void TextField::restartBlink() {
+    if (!m_editing) {
+        stopBlink();
+        return;
+    }
     m_caretOn = true;
     m_blink.invalidate();
     m_blink = core::Timer::repeating(kBlinkInterval, [this] {
@@ -440,9 +463,27 @@ bool TextField::replaceRange(TextRange range, const std::string& replacement) {
     range.location = std::min(range.location, n);
     range.length = std::min(range.length, n - range.location);
     std::string repl = singleLine(replacement);
-    if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, range, repl))
+    // The delegate may edit the text itself (and shorten or extend it), end
+    // editing, or drop the field from its screen.
+    std::shared_ptr<View> keep = weak_from_this().lock();
+    const std::uint64_t before = m_revision;
+    if (auto d = m_delegate.lock(); d && !d->shouldChangeCharactersInRange(*this, range, repl))
         return false;
+    if (m_revision != before) {
+        // The delegate applied the change its own way: its text stands, and
+        // the edit is not applied a second time.
+        m_caret = std::min(m_caret, m_chars.size());
+        m_anchor = std::min(m_anchor, m_chars.size());
+        updateScroll();
+        restartBlink();
+        sendActionsForControlEvents(ControlEventEditingChanged);
+        return true;
+    }
+    n = m_chars.size();
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
     std::u32string r = toChars(repl);
+    ++m_revision;
     m_chars.replace(range.location, range.length, r);
     m_caret = m_anchor = range.location + r.size();
     updateScroll();
@@ -518,7 +559,8 @@ bool TextField::keyPressed(const KeyPress& k) {
         return true;
     case Key::Return: {
         std::shared_ptr<View> keep = weak_from_this().lock();
-        if (!m_delegate || m_delegate->textFieldShouldReturn(*this))
+        auto d = m_delegate.lock();
+        if (!d || d->textFieldShouldReturn(*this))
             sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/Trackable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -162,6 +163,8 @@ private:
     void restartBlink();
     void stopBlink();
     void moveCaret(std::size_t to, bool extend);
+    void endEditing();
+    void willMoveToWindow(Window* newWindow) override;
     void clearText();
 
     std::u32string m_chars;
@@ -180,6 +183,7 @@ private:
     std::shared_ptr<View> m_rightView;
     std::shared_ptr<Button> m_clearButton;
     WeakRef<TextFieldDelegate> m_delegate;
+    std::uint64_t m_revision = 0; // counts changes of the text
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;
     float m_scroll = 0; // horizontal scroll of the text, points

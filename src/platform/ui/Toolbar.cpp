@@ -11,9 +11,9 @@ constexpr float kEdge = 6;
 constexpr float kSpacing = 10;
 } // namespace
 
-Toolbar::Toolbar(const Rect& frame) : View(frame) {
-    setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
-}
+// No autoresizing of its own: a screen that wants the bar to follow a
+// resize sets the mask itself.
+Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
 Toolbar::~Toolbar() {
     for (auto& i : m_items)

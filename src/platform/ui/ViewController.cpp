@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutRegistry.h"
+#include "platform/ui/NavigationController.h"
 
 namespace ui {
 
@@ -15,7 +16,11 @@ ViewController::~ViewController() {
         m_view->setViewController(nullptr);
 }
 
-Rect ViewController::defaultViewFrame() { return Application::shared().applicationFrame(); }
+Rect ViewController::defaultViewFrame() const {
+    if (m_navigationController && m_navigationController != this)
+        return m_navigationController->contentFrameForScreens();
+    return Application::shared().applicationFrame();
+}
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!m_view && !m_loading) {

@@ -49,8 +49,11 @@ public:
     // The controller's next responder is its view's superview.
     Responder* nextResponder() const override;
 
-    // The frame a fresh root view gets: the screen below the status bar.
-    static Rect defaultViewFrame();
+    // The frame a fresh root view gets: where the view will be shown, so that
+    // views laid out in viewDidLoad need no resizing. Under a navigation bar
+    // that is the navigation controller's content frame; elsewhere the screen
+    // below the status bar.
+    Rect defaultViewFrame() const;
 
 private:
     friend class NavigationController;

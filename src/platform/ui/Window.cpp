@@ -82,6 +82,8 @@ void Window::invalidate(const Rect& rect) {
     Rect r = rect.intersection(bounds());
     if (r.isEmpty())
         return;
+    if (m_impl->inPaint && m_impl->painting.contains(r))
+        return;
     m_impl->dirty = m_impl->hasDirty ? m_impl->dirty.united(r) : r;
     m_impl->hasDirty = true;
     scheduleDisplay();

@@ -23,6 +23,11 @@ struct WindowImpl {
     // Area to repaint, in points.
     Rect dirty;
     bool hasDirty = false;
+    // The area of the paint pass under way: what a drawRect invalidates
+    // inside it is drawn by that same pass (views drawn after the change see
+    // it), so a drawRect that rebuilds its subviews does not dirty itself again.
+    Rect painting;
+    bool inPaint = false;
     PaintStats stats;
     std::unique_ptr<HostWindow> host;
 };

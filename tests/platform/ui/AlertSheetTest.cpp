@@ -194,3 +194,54 @@ TEST_F(AlertSheetTest, ProgrammaticDismissalAndStaleWindows) {
 }
 
 } // namespace
+
+namespace {
+// A menu that is a view of its screen and the delegate of its sheet and of
+// its confirmation box, and that takes itself away when answered: only its
+// superview owns it.
+class SelfRemovingMenu : public View, public ActionSheetDelegate, public AlertViewDelegate {
+public:
+    SelfRemovingMenu(std::vector<std::string>* log) : View(Rect(0, 20, 320, 460)), m_log(log) {}
+    ~SelfRemovingMenu() override { m_log->push_back("menu released"); }
+    void clickedButtonAtIndex(ActionSheet&, int i) override {
+        removeFromSuperview();
+        // Still alive for the rest of its own call.
+        m_chosen = i;
+        m_log->push_back("sheet chose " + std::to_string(m_chosen));
+    }
+    void clickedButtonAtIndex(AlertView&, int i) override {
+        removeFromSuperview();
+        m_chosen = i;
+        m_log->push_back("alert chose " + std::to_string(m_chosen));
+    }
+
+private:
+    std::vector<std::string>* m_log;
+    int m_chosen = -1;
+};
+} // namespace
+
+TEST_F(AlertSheetTest, ADelegateThatRemovesItselfInItsCallbackLivesToTheEndOfTheCall) {
+    std::vector<std::string> log;
+    {
+        auto menu = std::make_shared<SelfRemovingMenu>(&log);
+        window().addSubview(menu);
+        auto sheet = std::make_shared<ActionSheet>("菜单", menu.get(), "取消");
+        sheet->addButtonWithTitle("加入自选");
+        sheet->showInView(menu.get());
+        menu.reset();
+        tapButton(*sheet, 0);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"sheet chose 0", "menu released"}));
+    log.clear();
+    {
+        auto menu = std::make_shared<SelfRemovingMenu>(&log);
+        window().addSubview(menu);
+        auto box = std::make_shared<AlertView>("提示", "确定删除？", menu.get(), "取消",
+                                               std::vector<std::string>{"确定"});
+        box->show();
+        menu.reset();
+        tapButton(*box, 1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"alert chose 1", "menu released"}));
+}

@@ -256,3 +256,39 @@ TEST_F(NavigationTest, ToolbarKeepsCustomFramesAndLaysOutTheRest) {
 }
 
 } // namespace
+
+namespace {
+// A screen that lays out its bottom toolbar in viewDidLoad, as most screens do.
+class ToolbarScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        loadedAt = view()->frame();
+        bar = std::make_shared<Toolbar>(Rect(0, 372, 320, 44));
+        view()->addSubview(bar);
+    }
+    Rect loadedAt;
+    std::shared_ptr<Toolbar> bar;
+};
+} // namespace
+
+TEST_F(NavigationTest, AToolbarBuiltInViewDidLoadStaysAtTheBottomOfAPushedScreen) {
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>("A"));
+    window().addSubview(nav->view());
+    // Loaded by the push: at the content frame under the bar from the start.
+    auto pushed = std::make_shared<ToolbarScreen>();
+    ASSERT_TRUE(nav->pushViewController(pushed, false));
+    EXPECT_EQ(pushed->loadedAt, Rect(0, 44, 320, 416));
+    // Touched before the push (the page registry does): loaded at the
+    // application frame, then resized by the push; the bar keeps its place.
+    auto early = std::make_shared<ToolbarScreen>();
+    early->view();
+    EXPECT_EQ(early->loadedAt, Rect(0, 20, 320, 460));
+    ASSERT_TRUE(nav->pushViewController(early, false));
+    for (auto* s : {pushed.get(), early.get()}) {
+        EXPECT_EQ(s->bar->frame(), Rect(0, 372, 320, 44));
+        EXPECT_EQ(s->bar->autoresizingMask(), unsigned(AutoresizingNone));
+    }
+    EXPECT_FLOAT_EQ(early->bar->convertRectToView(early->bar->bounds(), nullptr).maxY(), 480);
+    nav->popViewControllerAnimated(false);
+    EXPECT_FLOAT_EQ(pushed->bar->convertRectToView(pushed->bar->bounds(), nullptr).maxY(), 480);
+}

@@ -179,3 +179,97 @@ TEST_F(TextFieldTest, PlaceholderClearButtonAndSideViews) {
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(field->isEditing());
 }
+
+namespace {
+// The forms' pattern: the delegate applies the edit itself, or trims or
+// extends the text, may end editing from inside the call, and answers as given.
+class SelfApplying : public TextFieldDelegate {
+public:
+    enum class Mode { ApplyAndRefuse, ShortenAndAccept, ExtendAndAccept, AcceptAndEnd } mode = Mode::ApplyAndRefuse;
+    std::size_t limit = 6;
+    bool allowEnd = true;
+    bool shouldChangeCharactersInRange(TextField& f, TextRange r, const std::string& s) override {
+        std::u32string t = toChars(f.text());
+        switch (mode) {
+        case Mode::ApplyAndRefuse:
+            t.replace(r.location, r.length, toChars(s));
+            f.setText(fromChars(t.substr(0, limit)));
+            if (t.size() >= limit)
+                f.resignFirstResponder();
+            return false;
+        case Mode::ShortenAndAccept:
+            f.setText(fromChars(t.substr(0, 1)));
+            return true;
+        case Mode::ExtendAndAccept:
+            f.setText(fromChars(t) + s);
+            return true;
+        case Mode::AcceptAndEnd:
+            f.resignFirstResponder();
+            return true;
+        }
+        return true;
+    }
+    bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
+};
+} // namespace
+
+TEST_F(TextFieldTest, ADelegateThatEditsTheTextItselfIsNotUndoneOrDoubled) {
+    SelfApplying self;
+    field->setDelegate(&self);
+    struct Case {
+        SelfApplying::Mode mode;
+        std::string start, typed, expected;
+        bool stillEditing;
+    };
+    const Case cases[] = {
+        {SelfApplying::Mode::ApplyAndRefuse, "600", "01", "60001", true},
+        // Reaching the limit ends editing from inside the call.
+        {SelfApplying::Mode::ApplyAndRefuse, "60000", "12", "600001", false},
+        {SelfApplying::Mode::ShortenAndAccept, "600000", "1", "6", true},
+        {SelfApplying::Mode::ExtendAndAccept, "60", "1", "601", true},
+        {SelfApplying::Mode::AcceptAndEnd, "60", "1", "601", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start + " + " + c.typed);
+        self.mode = c.mode;
+        field->setText(c.start);
+        if (!field->isEditing())
+            tap(*field);
+        ASSERT_TRUE(field->isEditing());
+        // In the middle of the text too: the range is taken again after the call.
+        typeText(c.typed);
+        EXPECT_EQ(field->text(), c.expected);
+        EXPECT_EQ(field->isEditing(), c.stillEditing);
+        EXPECT_LE(field->caretPosition(), field->length());
+        if (!c.stillEditing) {
+            // The caret no longer blinks once editing ended.
+            EXPECT_FALSE(field->caretVisible());
+            advance(2.0);
+            EXPECT_FALSE(field->caretVisible());
+        }
+    }
+    field->setText("123456");
+    tap(*field);
+    field->setSelectedRange({3, 0});
+    self.mode = SelfApplying::Mode::ShortenAndAccept;
+    typeText("9");
+    EXPECT_EQ(field->text(), "1");
+    pressKey(Key::Backspace);
+    EXPECT_EQ(field->text(), "1");
+}
+
+TEST_F(TextFieldTest, AFieldThatRefusesToEndEditingLetsGoOfTheKeysWhenItLeavesTheWindow) {
+    SelfApplying self;
+    self.allowEnd = false;
+    self.mode = SelfApplying::Mode::ExtendAndAccept;
+    field->setDelegate(&self);
+    tap(*field);
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_FALSE(field->resignFirstResponder());
+    // A table reload drops the cell that holds the field.
+    field->removeFromSuperview();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(field->isFirstResponder());
+    typeText("1");
+    EXPECT_EQ(field->text(), "");
+}

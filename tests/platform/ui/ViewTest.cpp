@@ -544,3 +544,49 @@ TEST_F(ViewTest, OnlyTheDirtyAreaIsRepainted) {
     display();
     EXPECT_EQ(left->draws, 2);
 }
+
+namespace {
+// Replaces its only subview on every draw, like a grid that rebuilds its cells.
+class Rebuilding : public View {
+public:
+    using View::View;
+    void drawRect(const Rect&) override {
+        ++draws;
+        for (auto s : subviews())
+            s->removeFromSuperview();
+        auto cell = std::make_shared<View>(Rect(10, 10, 100, 40));
+        cell->setBackgroundColor(gfx::Color::blue());
+        addSubview(cell);
+    }
+    int draws = 0;
+};
+} // namespace
+
+TEST_F(ViewTest, ADrawRectThatReplacesItsSubviewsSettlesAfterOnePass) {
+    auto grid = std::make_shared<Rebuilding>(Rect(0, 20, 320, 200));
+    window().addSubview(grid);
+    display();
+    EXPECT_EQ(grid->draws, 1);
+    EXPECT_FALSE(window().needsDisplay());
+    // The new cell was drawn by the same pass.
+    gfx::Image shot = gfx::Image::fromFile(snapshot("view_rebuilding_grid"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot.pixel(60 * 2, 50 * 2), gfx::Color::blue());
+
+    // Only part of it dirty: the change outside the painted area costs one more pass, then it is quiet.
+    grid->setNeedsDisplayInRect(Rect(200, 100, 20, 20));
+    display();
+    display();
+    EXPECT_FALSE(window().needsDisplay());
+    display();
+    EXPECT_EQ(grid->draws, 3);
+
+    // The desktop's own paint path settles too.
+    grid->setNeedsDisplay();
+    const int passes = window().paintStats().passes;
+    qpvtest::ui_input::hostPaint(&window());
+    EXPECT_EQ(window().paintStats().passes, passes + 1);
+    EXPECT_FALSE(window().needsDisplay());
+    qpvtest::ui_input::hostPaint(&window());
+    EXPECT_EQ(window().paintStats().passes, passes + 1);
+}
