@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/QPVCommGlobals.h"
+#include "platform/core/DateTime.h"
 
 std::unique_ptr<QPVCSystermConfig> g_pSystermConfig;
 
@@ -121,6 +122,9 @@ void QPVCSystermConfig::Load() {
     m_nShowSysBlock = p.GetInt(kSection, "ShowSysBlock", 0);
     setText(m_strJYCipherKey, text("JYCipherKey", ""));
     setText(m_strClientFrom, text("ClientFrom", kDefaultClientFrom));
+    // The zone of dates the user sees and queries carry; a bad name keeps the default.
+    if (!core::DateTime::setLocalZone(text("TimeZone", "Asia/Shanghai")))
+        core::DateTime::setLocalZone("Asia/Shanghai");
 }
 
 void QPVCSystermConfig::SetFixedFields() {

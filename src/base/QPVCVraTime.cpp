@@ -1,12 +1,14 @@
 #include "base/QPVCVraTime.h"
 
+#include "platform/core/Clock.h"
+
 #include <cctype>
 #include <string>
 
 namespace {
 
 int CurrentYear() {
-    std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(core::Clock::wallTime());
     struct tm local {};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
@@ -53,7 +55,7 @@ QPVCVraTime::QPVCVraTime(uint16_t wDosDate, uint16_t wDosTime, int nDST)
                             (wDosTime >> 5) & 0x3F, (wDosTime & 0x1F) * 2, nDST)) {}
 
 QPVCVraTime QPVCVraTime::GetCurrentTime() {
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(core::Clock::wallTime());
     return QPVCVraTime(now > 0 ? static_cast<uint32_t>(now) : 0u);
 }
 

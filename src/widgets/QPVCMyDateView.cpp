@@ -1,5 +1,6 @@
 #include "widgets/QPVCMyDateView.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 
 QPVCMyDateView::QPVCMyDateView(const ui::Rect& frame) : ui::View(frame) {
@@ -20,9 +21,9 @@ void QPVCMyDateView::CreateSheetAndPicker(const ui::Rect&) {
     m_DatePicker = std::make_shared<ui::DatePicker>(ui::Rect(0, 33, 320, 220));
     m_DatePicker->setDatePickerMode(ui::DatePickerMode::Date);
     m_DatePicker->setLocaleIdentifier("zh_Hans_CN");
-    m_DatePicker->setTimeZoneName("Asia/Shanghai");
+    m_DatePicker->setTimeZoneName(core::DateTime::localZone());
     m_DatePicker->setMinimumDate(0.0);
-    m_DatePicker->setDate(static_cast<double>(core::DateTime::now().toTime()), false);
+    m_DatePicker->setDate(core::Clock::wallTime(), false);
     m_DatePicker->setMinuteInterval(5);
     m_baseSheet->addSubview(m_DatePicker);
     m_baseSheet->showInView(this);

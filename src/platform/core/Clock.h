@@ -23,6 +23,13 @@ public:
 
     // Virtual mode only: fires everything already due at now() (zero-delay work).
     static void flush() { advance(0.0); }
+
+    // The calendar time in POSIX seconds, for dates only ("today"), never for
+    // timing. The system's, unless a test set it: from then on it runs with
+    // now(), so advancing virtual time moves it too.
+    static double wallTime();
+    static void setWallTime(double posixSeconds);
+    static void useSystemWallTime();
 };
 
 } // namespace core

@@ -1,5 +1,7 @@
 #include "platform/core/DateTime.h"
 
+#include "platform/core/Clock.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -99,7 +101,31 @@ DateTime DateTime::fromTime(std::time_t t) {
 }
 
 DateTime DateTime::now() {
-    return fromTime(std::time(nullptr));
+    return fromTime(static_cast<std::time_t>(Clock::wallTime()), localZone());
+}
+
+namespace {
+std::string& zoneName() {
+    static std::string z = "Asia/Shanghai";
+    return z;
+}
+} // namespace
+
+const std::string& DateTime::localZone() { return zoneName(); }
+
+bool DateTime::setLocalZone(const std::string& zone) {
+    if (zone.empty() || zone.size() > 64 || zone.find("..") != std::string::npos)
+        return false;
+    for (char c : zone) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                  c == '_' || c == '+' || c == '-' || c == ':';
+        if (!ok)
+            return false;
+    }
+    zoneName() = zone;
+    ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
+    return true;
 }
 
 DateTime DateTime::today() {

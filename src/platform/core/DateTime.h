@@ -22,10 +22,19 @@ struct DateTime {
     // The time in a named zone ("Asia/Shanghai", or any other value TZ takes;
     // a name the system does not know is UTC, as with TZ); "" is the TZ zone.
     static DateTime fromTime(std::time_t t, const std::string& zone);
-    // The wall clock, for "today's date" only (never for timing).
+    // The wall clock (core::Clock::wallTime) in the dates' zone, for "today's
+    // date" only (never for timing).
     static DateTime now();
-    // Midnight of the local day of now().
+    // Midnight of the day of now().
     static DateTime today();
+
+    // The zone of the dates the user sees and the queries send ("Asia/Shanghai"
+    // unless set): the date picker, "today" and the screens use it. Setting it
+    // also makes it the process's local zone (TZ), so that every local-time
+    // conversion agrees. A name with other characters than letters, digits and
+    // "/_+-:" (or "..") is refused (false) and the zone stays.
+    static const std::string& localZone();
+    static bool setLocalZone(const std::string& zone);
     // Year, month and day only (time 00:00:00), with weekday filled in.
     static DateTime fromDate(int year, int month, int day);
     // 20240131 -> 2024-01-31 00:00:00; an invalid date gives the invalid fields as they are.

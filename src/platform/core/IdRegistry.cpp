@@ -21,10 +21,10 @@ std::uint32_t IdRegistry::addEntry(std::weak_ptr<const void> weak, void* raw, co
     // Sweep now and then so that dead weak entries do not pile up.
     if (++m_addsSinceSweep >= 1024 && m_addsSinceSweep >= m_entries.size())
         sweep();
-    // Every id in use is skipped; the loop ends because fewer than 2^32-1 ids can be live.
+    // Every id in use is skipped; the loop ends while fewer than 2^31-1 ids are live.
     for (;;) {
         std::uint32_t id = m_next;
-        m_next = m_next == 0xFFFFFFFFu ? 1u : m_next + 1u;
+        m_next = m_next >= kMaxId ? 1u : m_next + 1u;
         auto it = m_entries.find(id);
         if (it != m_entries.end()) {
             if (it->second.alive())

@@ -9,7 +9,9 @@
 namespace core {
 
 // 32-bit ids for objects whose identity travels in 32-bit fields (request
-// keys, session ids). An id is never 0 and never given to another object while
+// keys, session ids). Ids lie in 1..0x7FFFFFFF, so that a key read back as a
+// signed 32-bit value is always positive (callers treat 0 and below as "no
+// key"). An id is never given to another object while
 // its object is registered: ids come from a rising counter that, after
 // wrapping, skips ids still in use. A lookup answers the live object of the
 // very type it was registered with, or null.
@@ -57,7 +59,9 @@ public:
     // Drops every entry and restarts the counter (tests).
     void clear();
     // Tests: the next id the counter will try.
-    void setNextIdForTests(std::uint32_t next) { m_next = next ? next : 1; }
+    void setNextIdForTests(std::uint32_t next) { m_next = next && next <= kMaxId ? next : 1; }
+
+    static constexpr std::uint32_t kMaxId = 0x7FFFFFFFu;
 
 private:
     struct Entry {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <utility>
 
@@ -142,6 +143,31 @@ void rebase(double oldNow, double newNow) {
 } // namespace
 
 double Clock::now() { return sched().now(); }
+
+namespace {
+struct WallClock {
+    bool set = false;
+    double at = 0;   // the wall time given
+    double base = 0; // now() when it was given
+};
+WallClock& wall() {
+    static WallClock w;
+    return w;
+}
+} // namespace
+
+double Clock::wallTime() {
+    const WallClock& w = wall();
+    if (!w.set)
+        return static_cast<double>(std::time(nullptr));
+    return w.at + (now() - w.base);
+}
+
+void Clock::setWallTime(double posixSeconds) {
+    wall() = WallClock{true, posixSeconds, now()};
+}
+
+void Clock::useSystemWallTime() { wall() = WallClock{}; }
 bool Clock::isVirtual() { return sched().virtualMode; }
 
 void Clock::useVirtual(double start) {
@@ -150,6 +176,9 @@ void Clock::useVirtual(double start) {
     s.virtualMode = true;
     s.virtualNow = start;
     rebase(old, start);
+    // A wall time that was set keeps running from where it is.
+    if (wall().set)
+        wall().base += start - old;
     if (s.wake)
         s.wake->stop();
 }

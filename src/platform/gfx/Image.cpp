@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QString>
 
+#include <cstdio>
+#include <set>
 #include <unordered_map>
 
 namespace gfx {
@@ -69,8 +71,14 @@ Image Image::named(std::string_view name) {
         if (d)
             break;
     }
-    if (!d)
+    if (!d) {
+        // Drawing a null image draws nothing; the name is told once, so a
+        // missing file is found without flooding the console on every repaint.
+        static std::set<std::string> told;
+        if (told.insert(n).second)
+            std::fprintf(stderr, "gfx: no image named \"%s\" in the bundle\n", n.c_str());
         return {};
+    }
     c.emplace(std::move(key), d);
     return detail::ImageAccess::make(std::move(d));
 }

@@ -15,6 +15,60 @@ namespace {
 
 QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+void alignLines(TextBlock& block, float width, TextAlignment align) {
+    float frame = width > 0 ? width : block.width;
+    for (auto& l : block.lines) {
+        if (align == TextAlignment::Center)
+            l.x = (frame - l.width) / 2;
+        else if (align == TextAlignment::Right)
+            l.x = frame - l.width;
+    }
+}
+
+// Lines filled character by character (whole graphemes) up to the width;
+// each line takes at least one character. Blanks that end a line are not
+// part of it; paragraphs are separated by line separators.
+void layoutByCharacters(TextBlock& block, const QString& text, const QFont& font, float width) {
+    const QStringList paragraphs = text.split(QChar::LineSeparator);
+    for (const QString& para : paragraphs) {
+        QTextLayout layout(para, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        auto addLine = [&](const QString& part) {
+            QString t = part;
+            while (!t.isEmpty() && t.back().isSpace())
+                t.chop(1);
+            TextLine tl;
+            tl.text = t.toStdString();
+            tl.width = static_cast<float>(QFontMetricsF(font).horizontalAdvance(t));
+            tl.y = block.lineHeight * static_cast<float>(block.lines.size());
+            block.width = std::max(block.width, tl.width);
+            block.lines.push_back(std::move(tl));
+        };
+        if (para.isEmpty() || !line.isValid()) {
+            addLine({});
+            continue;
+        }
+        int start = 0;
+        while (start < para.size()) {
+            const double x0 = line.cursorToX(start);
+            int end = layout.nextCursorPosition(start);
+            for (int next = end; next < para.size();) {
+                next = layout.nextCursorPosition(next);
+                if (line.cursorToX(next) - x0 > double(width))
+                    break;
+                end = next;
+            }
+            addLine(para.mid(start, end - start));
+            start = end;
+        }
+    }
+}
+
 } // namespace
 
 std::string truncateTail(std::string_view utf8, const Font& font, float width) {
@@ -54,7 +108,7 @@ Size measureLine(std::string_view utf8, const Font& font, float characterSpacing
 }
 
 TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextAlignment align,
-                     float characterSpacing) {
+                     float characterSpacing, TextWrap wrap) {
     TextBlock block;
     if (font.isNull())
         return block;
@@ -65,6 +119,11 @@ TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextA
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, detail::spacedFont(font, characterSpacing));
     QTextOption opt;
+    if (width > 0 && wrap == TextWrap::Character) {
+        layoutByCharacters(block, text, detail::spacedFont(font, characterSpacing), width);
+        alignLines(block, width, align);
+        return block;
+    }
     opt.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(opt);
     layout.setCacheEnabled(true);
@@ -86,13 +145,7 @@ TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextA
         block.lines.push_back(std::move(tl));
     }
     layout.endLayout();
-    float frame = width > 0 ? width : block.width;
-    for (auto& l : block.lines) {
-        if (align == TextAlignment::Center)
-            l.x = (frame - l.width) / 2;
-        else if (align == TextAlignment::Right)
-            l.x = frame - l.width;
-    }
+    alignLines(block, width, align);
     return block;
 }
 

@@ -13,6 +13,11 @@ namespace gfx {
 
 enum class TextAlignment { Left, Center, Right };
 
+// Where a wrapped line may break: at word boundaries (a word longer than the
+// line breaks between characters), or between any two characters, filling
+// each line to the width.
+enum class TextWrap { Word, Character };
+
 struct TextLine {
     std::string text; // UTF-8, without the trailing blanks the break consumed
     float x = 0;      // offset of the line from the block's left edge
@@ -31,7 +36,7 @@ struct TextBlock {
 // paragraph) aligned inside that width. "\n" starts a new line. Character
 // spacing is added after every character, as drawing does.
 TextBlock layoutText(std::string_view utf8, const Font& font, float width, TextAlignment align,
-                     float characterSpacing = 0);
+                     float characterSpacing = 0, TextWrap wrap = TextWrap::Word);
 
 // The text as it fits one line of `width`: itself when it fits, else its
 // longest head (whole characters) followed by "…". At least "…" is left, even

@@ -1,6 +1,7 @@
 #include "platform/testing/HeadlessApp.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/File.h"
 #include "platform/core/IdRegistry.h"
 #include "platform/core/NotificationCenter.h"
@@ -41,6 +42,7 @@ std::string HeadlessApp::projectSourceDir() {
 void HeadlessApp::SetUp() {
     core::Timer::invalidateAll();
     core::Clock::useVirtual(0.0);
+    core::Clock::useSystemWallTime();
     m_docs = core::makeTempDirectory("qpv-test-");
     ASSERT_FALSE(m_docs.empty()) << "cannot create a temporary documents directory";
     core::Paths::setDocumentsDir(m_docs);
@@ -56,6 +58,7 @@ void HeadlessApp::TearDown() {
     tearDownPlatform();
     core::Timer::invalidateAll();
     core::Clock::useReal();
+    core::Clock::useSystemWallTime();
     core::NotificationCenter::defaultCenter().removeAll();
     core::IdRegistry::shared().clear();
     core::UserDefaults::resetForTests();
@@ -64,6 +67,14 @@ void HeadlessApp::TearDown() {
     if (!m_docs.empty())
         core::removeRecursively(m_docs);
     m_docs.clear();
+}
+
+void HeadlessApp::setToday(int yyyymmdd, int hhmmss) {
+    core::DateTime d = core::DateTime::fromYmd(yyyymmdd);
+    d.hour = hhmmss / 10000;
+    d.minute = hhmmss / 100 % 100;
+    d.second = hhmmss % 100;
+    core::Clock::setWallTime(static_cast<double>(d.toTime(core::DateTime::localZone())));
 }
 
 void HeadlessApp::advance(double seconds) {

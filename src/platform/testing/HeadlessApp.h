@@ -37,6 +37,10 @@ protected:
     virtual void setUpPlatform() {}
     virtual void tearDownPlatform() {}
 
+    // Sets the wall clock (the calendar "now" of core::DateTime::now()) to that
+    // local time of the dates' zone; it then runs with virtual time. Each test
+    // starts with the system's wall clock.
+    void setToday(int yyyymmdd, int hhmmss = 93000);
     // Moves virtual time forward, firing the timers that fall due.
     void advance(double seconds);
     // Loopback tests: processes socket and posted events until pred() holds or

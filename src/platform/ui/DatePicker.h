@@ -14,9 +14,9 @@ enum class DatePickerMode { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer 
 
 // A date chooser of wheels: year, month and day (plus hour and minute in the
 // modes with a time). Dates are seconds since 1970 (UTC), shown in the
-// picker's time zone (Asia/Shanghai unless set; "" follows TZ). A change by the user sends
-// the value-changed action; a date outside the minimum and maximum springs
-// back to the nearest one allowed.
+// picker's time zone (the dates' zone, core::DateTime::localZone(), unless
+// set; "" follows TZ). A change by the user sends the value-changed action; a
+// date outside the minimum and maximum springs back to the nearest one allowed.
 class DatePicker : public Control, private PickerViewDataSource, private PickerViewDelegate {
 public:
     explicit DatePicker(const Rect& frame = Rect(0, 0, 320, 216));
@@ -75,7 +75,7 @@ private:
     std::optional<double> m_min, m_max;
     int m_minuteInterval = 1;
     std::string m_locale;
-    std::string m_timeZone = "Asia/Shanghai";
+    std::string m_timeZone = core::DateTime::localZone();
 };
 
 } // namespace ui

@@ -93,7 +93,7 @@ Size Label::sizeThatFits(Size size) const {
         return Size(std::ceil(s.width), std::ceil(s.height));
     }
     float w = size.width > 0 ? size.width : 0;
-    gfx::TextBlock b = gfx::layoutText(m_text, m_font, w, m_alignment);
+    gfx::TextBlock b = gfx::layoutText(m_text, m_font, w, m_alignment, 0, wrapMode());
     std::size_t n = b.lines.size();
     if (m_lines > 0)
         n = std::min<std::size_t>(n, std::size_t(m_lines));
@@ -139,7 +139,7 @@ void Label::drawTextInRect(const Rect& rect) {
                                                     : 0;
         lines.push_back(l);
     } else {
-        gfx::TextBlock b = gfx::layoutText(m_text, f, rect.size.width, m_alignment);
+        gfx::TextBlock b = gfx::layoutText(m_text, f, rect.size.width, m_alignment, 0, wrapMode());
         std::size_t fit = lineHeight > 0 ? std::size_t(std::max(1.0f, std::floor(rect.size.height / lineHeight))) : 1;
         std::size_t n = std::min(b.lines.size(), fit);
         if (m_lines > 0)

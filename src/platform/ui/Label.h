@@ -51,6 +51,9 @@ public:
     virtual void drawTextInRect(const Rect& rect);
 
 private:
+    gfx::TextWrap wrapMode() const {
+        return m_lineBreak == LineBreakMode::CharacterWrap ? gfx::TextWrap::Character : gfx::TextWrap::Word;
+    }
     std::string m_text;
     gfx::Font m_font;
     gfx::Color m_textColor;

@@ -90,7 +90,6 @@ public:
 constexpr char32_t kBullet = 0x25CF;
 const gfx::Color kCaretColor(0.26f, 0.42f, 0.95f, 1);
 const gfx::Color kSelectionColor(0.7f, 0.8f, 1.0f, 1);
-const gfx::Color kPlaceholderColor(0.7f, 0.7f, 0.7f, 1);
 constexpr double kBlinkInterval = 0.5;
 
 // A single line keeps no line breaks or other control characters.
@@ -131,6 +130,10 @@ void TextField::setText(const std::string& t) {
 
 void TextField::setPlaceholder(const std::string& p) {
     m_placeholder = p;
+    setNeedsDisplay();
+}
+void TextField::setPlaceholderColor(const gfx::Color& c) {
+    m_placeholderColor = c;
     setNeedsDisplay();
 }
 void TextField::setFont(const gfx::Font& f) {
@@ -654,7 +657,7 @@ void TextField::drawRect(const Rect&) {
             float x = m_alignment == TextAlignment::Center  ? tr.minX() + (tr.size.width - w) / 2
                       : m_alignment == TextAlignment::Right ? tr.maxX() - w
                                                             : tr.minX();
-            draw::text(p, Point(x, y), f, kPlaceholderColor);
+            draw::text(p, Point(x, y), f, m_placeholderColor);
         }
     } else {
         TextRange sel = selectedRange();

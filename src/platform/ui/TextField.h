@@ -60,6 +60,9 @@ enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, A
 // Recorded only: the desktop keyboard is the keyboard.
 enum class KeyboardType { Default = 0, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
                           EmailAddress, DecimalPad };
+enum class KeyboardAppearance { Default = 0, Alert = 1 };
+enum class TextAutocorrectionType { Default = 0, No = 1, Yes = 2 };
+enum class TextAutocapitalizationType { None = 0, Words = 1, Sentences = 2, AllCharacters = 3 };
 enum class ReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 // Our own single-line editor: typing and input-method text, backspace and
@@ -75,6 +78,9 @@ public:
     void setText(const std::string& t);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(const std::string& p);
+    // The placeholder's colour (a light grey unless set).
+    const gfx::Color& placeholderColor() const { return m_placeholderColor; }
+    void setPlaceholderColor(const gfx::Color& c);
     std::size_t length() const { return m_chars.size(); }
 
     // --- look ---
@@ -109,6 +115,18 @@ public:
     void setKeyboardType(KeyboardType k) { m_keyboardType = k; }
     ReturnKeyType returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKeyType r) { m_returnKey = r; }
+    // Recorded only, like the keyboard type: the desktop keyboard has no
+    // appearance, and typing is never corrected or capitalised.
+    KeyboardAppearance keyboardAppearance() const { return m_keyboardAppearance; }
+    void setKeyboardAppearance(KeyboardAppearance a) { m_keyboardAppearance = a; }
+    TextAutocorrectionType autocorrectionType() const { return m_autocorrection; }
+    void setAutocorrectionType(TextAutocorrectionType t) { m_autocorrection = t; }
+    TextAutocapitalizationType autocapitalizationType() const { return m_autocapitalization; }
+    void setAutocapitalizationType(TextAutocapitalizationType t) { m_autocapitalization = t; }
+    // Recorded only: the screens that set one also set a border style, which is
+    // what the field draws.
+    const gfx::Image& background() const { return m_backgroundImage; }
+    void setBackground(const gfx::Image& img) { m_backgroundImage = img; }
 
     TextFieldDelegate* delegate() const { return m_delegate.get(); }
     // Not owned; a delegate that is gone is no longer called.
@@ -179,6 +197,11 @@ private:
     TextFieldViewMode m_rightMode = TextFieldViewMode::Never;
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKey = ReturnKeyType::Default;
+    KeyboardAppearance m_keyboardAppearance = KeyboardAppearance::Default;
+    TextAutocorrectionType m_autocorrection = TextAutocorrectionType::Default;
+    TextAutocapitalizationType m_autocapitalization = TextAutocapitalizationType::Sentences;
+    gfx::Image m_backgroundImage;
+    gfx::Color m_placeholderColor{0.7f, 0.7f, 0.7f, 1};
     std::shared_ptr<View> m_leftView;
     std::shared_ptr<View> m_rightView;
     std::shared_ptr<Button> m_clearButton;

@@ -81,6 +81,9 @@ public:
     void setClipsToBounds(bool c);
     const gfx::Color& backgroundColor() const { return m_background; }
     void setBackgroundColor(const gfx::Color& c);
+    // The dark slate behind the screens that show the back of the app
+    // (settings, forms, lists of the trading side).
+    static constexpr gfx::Color viewFlipsideBackgroundColor() { return gfx::Color::fromRGB255(31, 33, 36); }
     // A pattern colour: the image tiled over the bounds from their top-left
     // corner, over the background colour (a null image: none).
     const gfx::Image& backgroundPatternImage() const { return m_pattern; }

@@ -1,5 +1,6 @@
 #include "platform/testing/HeadlessApp.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -83,3 +84,30 @@ TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
 }
 
 } // namespace
+
+// "Today" of the dates comes from the wall clock, which a test can set and
+// which then runs with virtual time, in the dates' zone whatever TZ says.
+TEST_F(HeadlessAppTest, TheWallClockIsSetByTheTestAndRunsWithVirtualTime) {
+    setToday(20240301, 235950);
+    EXPECT_EQ(core::DateTime::now().ymd(), 20240301);
+    EXPECT_EQ(core::DateTime::today().hour, 0);
+    advance(15);
+    EXPECT_EQ(core::DateTime::now().ymd(), 20240302);
+    EXPECT_EQ(core::DateTime::now().second, 5);
+    // 16:00 UTC on 2024-03-01 is already the 2nd in Shanghai.
+    core::Clock::setWallTime(1709308800.0);
+    EXPECT_EQ(core::DateTime::now().ymd(), 20240302);
+    EXPECT_EQ(core::DateTime::localZone(), "Asia/Shanghai");
+}
+
+TEST_F(HeadlessAppTest, TheDatesZoneTakesOnlyZoneNames) {
+    for (const char* bad : {"", "../../etc/passwd", "Asia/Shanghai;rm", "Asia Shanghai"})
+        EXPECT_FALSE(core::DateTime::setLocalZone(bad)) << bad;
+    EXPECT_EQ(core::DateTime::localZone(), "Asia/Shanghai");
+    ASSERT_TRUE(core::DateTime::setLocalZone("UTC"));
+    core::Clock::setWallTime(1709308800.0);
+    EXPECT_EQ(core::DateTime::now().ymd(), 20240301);
+    EXPECT_EQ(core::DateTime::fromTime(1709308800).ymd(), 20240301); // TZ follows
+    ASSERT_TRUE(core::DateTime::setLocalZone("Asia/Shanghai"));
+    EXPECT_EQ(core::DateTime::now().ymd(), 20240302);
+}

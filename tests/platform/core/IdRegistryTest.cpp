@@ -62,14 +62,21 @@ TEST(IdRegistry, WrapSkipsZeroAndLiveIds) {
     ASSERT_EQ(reg.add(dead), 3u);
     dead.reset(); // id 3 is free again once its object is gone
 
-    reg.setNextIdForTests(0xFFFFFFFEu);
+    // Ids stay positive as signed 32-bit values: the counter wraps after 0x7FFFFFFF.
+    reg.setNextIdForTests(0x7FFFFFFEu);
     std::vector<std::shared_ptr<Session>> live;
     std::vector<std::uint32_t> ids;
     for (int i = 0; i < 3; ++i) {
         live.push_back(std::make_shared<Session>());
         ids.push_back(reg.add(live.back()));
     }
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{0xFFFFFFFEu, 0xFFFFFFFFu, 3u}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x7FFFFFFEu, 0x7FFFFFFFu, 3u}));
+    for (std::uint32_t id : ids)
+        EXPECT_GT(static_cast<std::int32_t>(id), 0);
+    // A counter set past the range starts again at 1.
+    reg.setNextIdForTests(0x80000000u);
+    live.push_back(std::make_shared<Session>());
+    EXPECT_EQ(reg.add(live.back()), 4u);
     EXPECT_EQ(reg.lookup<Session>(1), keep1);
     EXPECT_EQ(reg.lookupRaw<Session>(2), &raw2);
     EXPECT_EQ(reg.lookup<Session>(3), live[2]);

@@ -91,6 +91,20 @@ TEST(GfxText, WrapsAtWordsBreaksOverlongWordsAndAlignsEachLine) {
             got.push_back(l.text);
         EXPECT_EQ(got, k.lines) << k.text;
     }
+    // Character wrap fills each line to the width, words or not.
+    const float w = f.advance("hello w") + 0.5f;
+    const Case chars[] = {
+        {"hello world", w, {"hello w", "orld"}},
+        {"浦发银行浦发", 30, {"浦发", "银行", "浦发"}},
+        {"600000 浦发银行", f.advance("600000 浦") + 0.5f, {"600000 浦", "发银行"}},
+    };
+    for (const auto& k : chars) {
+        TextBlock b = layoutText(k.text, f, k.width, TextAlignment::Left, 0, TextWrap::Character);
+        std::vector<std::string> got;
+        for (const auto& l : b.lines)
+            got.push_back(l.text);
+        EXPECT_EQ(got, k.lines) << k.text;
+    }
     TextBlock centre = layoutText("ab abcdef", f, 100, TextAlignment::Center);
     ASSERT_EQ(centre.lines.size(), 1u);
     EXPECT_FLOAT_EQ(centre.lines[0].x, (100 - centre.lines[0].width) / 2);

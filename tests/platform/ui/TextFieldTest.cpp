@@ -273,3 +273,24 @@ TEST_F(TextFieldTest, AFieldThatRefusesToEndEditingLetsGoOfTheKeysWhenItLeavesTh
     typeText("1");
     EXPECT_EQ(field->text(), "");
 }
+
+TEST_F(TextFieldTest, PlaceholderColourAndRecordedProperties) {
+    field->setDelegate(nullptr);
+    field->setPlaceholder("输入新密码");
+    const gfx::Color blue = gfx::Color::fromRGB255(0x3B, 0x79, 0xED);
+    field->setPlaceholderColor(blue);
+    auto shown = findText("输入新密码");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->color, blue);
+    // Recorded for the screens that set them; typing is never corrected.
+    field->setKeyboardAppearance(KeyboardAppearance::Alert);
+    field->setAutocorrectionType(TextAutocorrectionType::No);
+    field->setAutocapitalizationType(TextAutocapitalizationType::None);
+    field->setBackground(gfx::Image::named("QPVBaseTextFieldClearBG.png"));
+    EXPECT_EQ(field->keyboardAppearance(), KeyboardAppearance::Alert);
+    EXPECT_EQ(field->autocorrectionType(), TextAutocorrectionType::No);
+    EXPECT_TRUE(field->background());
+    tap(*field);
+    typeText("abc def");
+    EXPECT_EQ(field->text(), "abc def");
+}
