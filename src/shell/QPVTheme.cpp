@@ -1,0 +1,3 @@
+#include "shell/QPVTheme.h"
+
+int32_t g_nQPVBlackTitle = 0;
