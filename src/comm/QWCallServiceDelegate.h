@@ -12,7 +12,8 @@ public:
 
     virtual ~QWCallServiceDelegate() = default;
     // sender: the object or class that reports; identity only.
-    virtual void callback(const void* sender, const Params& params) = 0;
+    // Nonzero when the host handled it.
+    virtual int callback(const void* sender, const Params& params) = 0;
 };
 
 // Set by the service start-up to the host's delegate; not owned, may be null.

@@ -30,7 +30,10 @@ std::string Text(const QPVCHqDataBuffer* b) {
 class Host : public QWCallServiceDelegate {
 public:
     std::vector<Params> calls;
-    void callback(const void*, const Params& params) override { calls.push_back(params); }
+    int callback(const void*, const Params& params) override {
+        calls.push_back(params);
+        return 1;
+    }
 };
 
 class ServerListDealTest : public qpvtest::HeadlessApp {

@@ -73,7 +73,10 @@ public:
 class Host : public QWCallServiceDelegate {
 public:
     int logouts = 0;
-    void callback(const void*, const Params& p) override { logouts += p.count("JYLOGOUT") ? 1 : 0; }
+    int callback(const void*, const Params& p) override {
+        logouts += p.count("JYLOGOUT") ? 1 : 0;
+        return 1;
+    }
 };
 
 template <std::size_t N> void Set(char (&field)[N], const char* text) {

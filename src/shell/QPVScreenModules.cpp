@@ -1,0 +1,4 @@
+#include "shell/QPVScreenTable.h"
+
+// Each screen module adds its registration call here.
+void QPVRegisterAllScreens() {}
