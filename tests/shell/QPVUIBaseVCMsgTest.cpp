@@ -163,9 +163,13 @@ TEST_F(Dispatcher, BuyAndSellOpenTheOrderForm) {
     ASSERT_EQ(made.size(), 1u);
     const ClickMaiMaiPrice* rec = Last()->request.wParam.GetMaiMaiPrice();
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->m_cValid, 1);
-    EXPECT_EQ(rec->m_dPrice, 0.0);
-    EXPECT_EQ(rec->m_stockInfo.m_ciStockCode.m_cCodeType, 0);
+    // Packed record: read the fields by value.
+    int direction = rec->m_cValid;
+    double price = rec->m_dPrice;
+    int type = rec->m_stockInfo.m_ciStockCode.m_cCodeType;
+    EXPECT_EQ(direction, 1);
+    EXPECT_EQ(price, 0.0);
+    EXPECT_EQ(type, 0);
     EXPECT_EQ(isBuyStock, 1);
     EXPECT_EQ(Last()->request.nib, "QPVStockSealOfferViewControllerNOPNG");
 
