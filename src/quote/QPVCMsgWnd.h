@@ -18,9 +18,13 @@
 #include "base/QPVCVraRect.h"
 #include "base/QPVCVraTime.h"
 #include "comm/QPVCCommMsgBase.h"
+#include "platform/core/IdRegistry.h"
 #include "protocol/QPVhqstruct.h"
+#include "quote/QPVCMsgWndView.h"
 #include "quote/QPVStockTypeEx.h"
 
+class QPVCBase;
+class QPVCJyDataParse;
 class QPVCVraCDC;
 struct RGBData;
 namespace ui {
@@ -200,4 +204,100 @@ public:
     StockUserInfo m_pStock{};
     // The chart font's name (a 260-byte buffer).
     QPVCHqDataBuffer m_ChartFont;
+
+    // ================================================================ page side (QPVCMsgWndPage.cpp)
+    // The view, the page object, sending and the answer dispatch, the
+    // window's own asks, the kept snapshot of the current stock for the
+    // boxes, page events and the busy indicator.
+
+    // Display modes (m_ShowNowAndTrace).
+    bool ShowTrend() const { return m_ShowNowAndTrace == 0 || m_ShowNowAndTrace == 5; }
+    bool ShowNow() const {
+        return m_ShowNowAndTrace == 1 || m_ShowNowAndTrace == 2 || m_ShowNowAndTrace == 9;
+    }
+    bool ShowTrace() const { return m_ShowNowAndTrace == 1 || m_ShowNowAndTrace == 3; }
+    bool ShowNowOrTrace() const { return ShowNow() || ShowTrace(); }
+    bool ShowHistoryTrend() const { return m_ShowNowAndTrace == 5; }
+    bool ShowSplit() const { return m_ShowNowAndTrace >= 6 && m_ShowNowAndTrace <= 9; }
+    bool ShowHorizontal() const { return m_ShowNowAndTrace == 10; }
+    bool ShowOutFund() const { return m_ShowNowAndTrace == 11; }
+    void setM_ShowNowAndTrace(int16_t n) { m_ShowNowAndTrace = n; }
+
+    // Facts of the shown page the boxes ask for. Neutral while the window has
+    // no page container: no page, not the K-line page, no stock chart, no time.
+    virtual bool HasPage() const { return m_pPrice != nullptr; }
+    virtual bool IsTechPage() const { return false; }
+    virtual bool IsFenShiPage() const { return false; }
+    virtual bool IsReportPage() const { return false; }
+    virtual bool IsStockType(int32_t /*nKind*/) const { return false; }
+    // The time text of the last intraday point, and the tick count of the intraday page.
+    virtual std::string GetNewTime() const { return {}; }
+    virtual int32_t GetTraceCount() const { return 0; }
+
+    void SetView(QPVCMsgWndView* pView) { m_pView = pView; }
+    // Redraws the view: all of it for an empty rectangle.
+    void RefreshCtrl(const QPVCVraRect& rect);
+    // Passes a page event to the installed sink (only logged without one).
+    void OnBackMsg(uint16_t nCode, std::uintptr_t wParam, std::intptr_t lParam);
+    void StarProcess();
+    void StopProcess();
+    // The one sink of every window (the shell's; tests install a recording one).
+    static void SetPageEventSink(std::shared_ptr<QPVPageEventSink> pSink);
+    static QPVPageEventSink* GetPageEventSink();
+    void SetAutoPushData(int32_t) {}
+
+    // Through the quote manager, which keeps a copy while the channel is down.
+    virtual int SendData(const char* pData, int32_t nLen);
+    int SendMessage(uint32_t nMsg, std::uintptr_t wParam, std::intptr_t lParam);
+    int OnSendData(std::uintptr_t wParam, std::intptr_t lParam);
+    int OnCommNotify(QPVCJyDataParse* pParse, const CNI_General* pRecord) override;
+
+    void RequestPrevStock(const StockUserInfo* pStock);
+    void RequestNextStock(const StockUserInfo* pStock);
+    void RequestCaiWuLiuTong(const StockUserInfo* pStock, int32_t nKey);
+    void FindCode(const CodeInfo* pCode, int32_t nCmd);
+    void SendEmptyAutoPush();
+    // The 28-byte asks (empty, length untouched, for no stock).
+    static std::vector<char> GetWinceFindStock(const StockUserInfo* pStock, int32_t nKey, int32_t nDirect,
+                                               int32_t nPackIndex, int16_t* lRetrun);
+    static std::vector<char> GetWinceFindNextStock(const StockUserInfo* pStock, int32_t nKey, int32_t nPackIndex,
+                                                   int16_t* lRetrun);
+    static std::vector<char> GetWinceFindPrevStock(const StockUserInfo* pStock, int32_t nKey, int32_t nPackIndex,
+                                                   int16_t* lRetrun);
+    static std::vector<char> GetCaiWuLiuTong(const StockUserInfo* pStock, int32_t nKey, int32_t nPackIndex,
+                                             int16_t* lRetrun);
+    static std::vector<char> GetEmptyAutoPush(int16_t* lRetrun);
+    // The 28-byte locate ask of a code with the key of a page (0x0301 intraday, 0x040A K-line, else 0).
+    std::vector<char> BuildFindCode(const CodeInfo* pCode) const;
+
+    // The kept snapshot. A record of the code type's size is copied (zeroes for none).
+    void SetShareRealTimeData(const ShareRealTimeData* pData, uint16_t nMarket);
+    void SetStockOtherData(const StockOtherData* pData);
+    void SetIndexNowData(const HqIndexRealTime* pData);
+    // Copies the first min(count, 51) ticks of a tick answer of nLen bytes; NULL zeroes them all.
+    void SetStockTraceData(const char* pAnswer, int32_t nLen);
+
+    // The 32-bit key of the window's own asks.
+    int32_t GetKey() const { return static_cast<int32_t>(m_idKey.id()); }
+
+    static constexpr int kMaxTrace = 51;
+    QPVCMsgWndView* m_pView = nullptr;
+    StartPageSet m_sStartPage = MakeStartPage();
+    int16_t m_ShowNowAndTrace = 0;
+    int32_t m_nCmd = 0;
+    QPVCVraRect m_rect{0, 0, 0, 0};
+    QPVCVraRect m_PromptRect{0, 0, 0, 0};
+    // The page object: one pane until the page container exists.
+    std::shared_ptr<QPVCBase> m_pPrice;
+    ShareRealTimeData m_nowData{};
+    StockOtherData m_othData{};
+    IndexNowData_Disp m_ABprice{};
+    StockTick m_ptraData[kMaxTrace]{};
+    int32_t m_nCurTraceDataCount = 0;
+    float m_fCaiWuLiuTong = 0;
+    int32_t m_nHisActiveDate = 0;
+
+private:
+    static StartPageSet MakeStartPage();
+    core::RegisteredId m_idKey{this};
 };
