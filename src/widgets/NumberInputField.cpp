@@ -1,5 +1,6 @@
 #include "widgets/NumberInputField.h"
 
+#include "platform/core/Secret.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Touch.h"
@@ -70,7 +71,34 @@ NumberInputField::NumberInputField(const ui::Rect& frame) : MCInputField(frame) 
     m_rightLabel = "⌫";
 }
 
-NumberInputField::~NumberInputField() = default;
+NumberInputField::~NumberInputField() {
+    if (!isPasswd)
+        return;
+    storeText(m_stringRepresentation, std::nullopt);
+    storeText(m_leftStringRepresentation, std::nullopt);
+    storeText(m_valueStr, std::nullopt);
+    storeNumber(std::nullopt);
+}
+
+// A password's digits never linger: the old text is wiped before it is
+// replaced or dropped, and so is the copy it was taken from.
+void NumberInputField::storeText(std::optional<std::string>& dst, std::optional<std::string> src) {
+    if (dst && isPasswd)
+        core::secureWipe(*dst);
+    if (!src) {
+        dst.reset();
+        return;
+    }
+    dst = *src;
+    if (isPasswd)
+        core::secureWipe(*src);
+}
+
+void NumberInputField::storeNumber(const MCDecimal& v) {
+    if (m_value && isPasswd)
+        core::secureWipe(&*m_value, sizeof(core::Decimal));
+    m_value = v;
+}
 
 void NumberInputField::setDefaultValues() {
     MCInputField::setDefaultValues();
@@ -97,6 +125,12 @@ bool NumberInputField::sameValue(const MCDecimal& a, const MCDecimal& b) const {
     if (!a || !b)
         return !a && !b;
     return a->compare(*b) == 0;
+}
+
+NumberInputField::Texts::~Texts() {
+    for (auto* s : {&text, &left})
+        if (*s)
+            core::secureWipe(**s);
 }
 
 bool NumberInputField::valueFits(const MCDecimal& v) const {
@@ -149,41 +183,41 @@ bool NumberInputField::applyEdit(Texts t, bool shortening) {
         shortening || ((sameValue(v, m_value) || valueFits(v)) && (t.text == m_valueStr || textFits(t.text)));
     if (!fits)
         return false; // text, valueStr and value all stay as they were
-    m_stringRepresentation = t.text;
-    m_leftStringRepresentation = t.left;
+    storeText(m_stringRepresentation, t.text);
+    storeText(m_leftStringRepresentation, t.left);
     m_valueIsNegative = t.negative;
     if (!sameValue(v, m_value)) {
-        m_value = v;
+        storeNumber(v);
         if (m_value)
             rememberLastValue();
     }
-    m_valueStr = t.text;
+    storeText(m_valueStr, t.text);
     return true;
 }
 
 void NumberInputField::storeValue(const MCDecimal& v) {
     // A preset is not typing: the length limit does not apply to it.
-    m_value = v;
+    storeNumber(v);
     if (m_value)
         rememberLastValue();
 }
 
 void NumberInputField::adjustStringsFromValue() {
     if (!m_value) {
-        m_stringRepresentation.reset();
-        m_leftStringRepresentation.reset();
+        storeText(m_stringRepresentation, std::nullopt);
+        storeText(m_leftStringRepresentation, std::nullopt);
         return;
     }
     if (m_usingNonBase10Unit && m_activeUnit && m_activeUnit->nonBase10Multiplier > 0) {
         const std::int64_t m = m_activeUnit->nonBase10Multiplier;
         const std::int64_t i = integerPart(m_value);
         const std::int64_t left = i / m, right = i - left * m;
-        m_leftStringRepresentation =
-            left > 0 ? std::optional<std::string>(std::to_string(left)) : std::nullopt;
-        m_stringRepresentation = right > 0 ? std::optional<std::string>(std::to_string(right)) : std::nullopt;
+        storeText(m_leftStringRepresentation,
+                  left > 0 ? std::optional<std::string>(std::to_string(left)) : std::nullopt);
+        storeText(m_stringRepresentation, right > 0 ? std::optional<std::string>(std::to_string(right)) : std::nullopt);
     } else {
-        m_stringRepresentation = m_value->toString();
-        m_leftStringRepresentation.reset();
+        storeText(m_stringRepresentation, m_value->toString());
+        storeText(m_leftStringRepresentation, std::nullopt);
     }
     for (auto* s : {&m_stringRepresentation, &m_leftStringRepresentation}) {
         if (!*s)
@@ -208,8 +242,8 @@ void NumberInputField::setNewString(const std::optional<std::string>& s) {
         return;
     // A preset is not typing: it is stored whatever its length, so that what
     // the field shows is what the screen reads back.
-    m_valueStr = s;
-    m_stringRepresentation = s.value_or(std::string());
+    storeText(m_valueStr, s);
+    storeText(m_stringRepresentation, s.value_or(std::string()));
     didChangeValue();
 }
 
@@ -300,6 +334,31 @@ void NumberInputField::keyboardSentKeyTag(long tag) {
     default:
         break;
     }
+}
+
+bool NumberInputField::keyPressed(const ui::KeyPress& k) {
+    if (!isFirstResponder() || !isEnabled() || k.ctrl || k.alt)
+        return MCInputField::keyPressed(k);
+    long tag = 0;
+    if (k.key == ui::Key::Character && k.text.size() == 1 && k.text[0] >= '0' && k.text[0] <= '9')
+        tag = k.text[0] - '0';
+    else if (k.key == ui::Key::Character && k.text == ".") {
+        // A dot where none may go is taken and dropped, as the greyed key would be.
+        if (!canInsertDot() && !m_usingNonBase10Unit)
+            return true;
+        tag = kNumberKeyDot;
+    } else if (k.key == ui::Key::Backspace)
+        tag = kNumberKeyDelete;
+    else if (k.key == ui::Key::Return)
+        tag = kNumberKeyConfirm;
+    else
+        return MCInputField::keyPressed(k);
+    std::shared_ptr<ui::View> keep = weak_from_this().lock();
+    keyboardSentKeyTag(tag);
+    if (isFirstResponder())
+        if (auto kb = NumberKeyboard::existingKeyboard())
+            kb->updateButtonStatus();
+    return true;
 }
 
 bool NumberInputField::canInsertDot() const {

@@ -84,6 +84,9 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+    // The desk's keyboard beside the on-screen one: digits, ".", Backspace,
+    // and Enter as the confirm key.
+    bool keyPressed(const ui::KeyPress& key) override;
 
     // --- colours ---
     bool isPlausibleValue() const;
@@ -140,10 +143,19 @@ public:
 
 private:
     // What a key works on; a key's result is taken only as a whole.
+    // Wiped when done with: a password field's keys pass through copies of these.
     struct Texts {
         std::optional<std::string> text, left;
         bool negative = false;
+        Texts() = default;
+        Texts(std::optional<std::string> t, std::optional<std::string> l, bool n)
+            : text(std::move(t)), left(std::move(l)), negative(n) {}
+        Texts(const Texts&) = default;
+        Texts& operator=(const Texts&) = default;
+        ~Texts();
     };
+    void storeText(std::optional<std::string>& dst, std::optional<std::string> src);
+    void storeNumber(const MCDecimal& v);
     Texts currentTexts() const;
     // The value the texts stand for (may tidy the two-part texts).
     MCDecimal deriveValue(Texts& t) const;

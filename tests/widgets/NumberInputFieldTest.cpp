@@ -185,3 +185,35 @@ TEST_F(WidgetTest, TextAndPlaceholderAreDrawnWhereTheAlignmentSays) {
 }
 
 } // namespace
+
+// At a desk the field also takes the physical keyboard; the on-screen one stays.
+TEST_F(WidgetTest, TheDesksKeyboardTypesDigitsDotDeletesAndConfirms) {
+    auto screen = makeScreen();
+    auto f = screen->addField(ui::Rect(80, 84, 120, 29), 8);
+    tap(*f);
+    ASSERT_TRUE(f->isFirstResponder());
+    ASSERT_TRUE(NumberKeyboard::existingKeyboard());
+    typeText("12.5");
+    EXPECT_EQ(f->valueStr(), "12.5");
+    typeText(".x"); // a second dot and a letter do nothing
+    EXPECT_EQ(f->valueStr(), "12.5");
+    pressKey(ui::Key::Backspace);
+    EXPECT_EQ(f->valueStr(), "12.");
+    EXPECT_EQ(f->value()->toString(), "12");
+    screen->events.clear();
+    pressKey(ui::Key::Return);
+    EXPECT_EQ(screen->events, std::vector<std::string>{"confirm:f0"});
+
+    // A password field the same way; its text reads back whole.
+    auto pw = screen->addField(ui::Rect(80, 124, 120, 29), 6);
+    pw->isPasswd = true;
+    tap(*pw);
+    ASSERT_TRUE(pw->isFirstResponder());
+    typeText("8642");
+    pressKey(ui::Key::Backspace);
+    typeText("09");
+    EXPECT_EQ(pw->valueStr(), "86409");
+    EXPECT_FALSE(findText("86409"));
+    pw->reset();
+    EXPECT_FALSE(pw->valueStr().has_value() && !pw->valueStr()->empty());
+}

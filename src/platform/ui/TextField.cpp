@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/core/Secret.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiDraw_p.h"
@@ -46,7 +47,7 @@ std::u32string toChars(const std::string& s) {
     return out;
 }
 
-std::string fromChars(const std::u32string& chars) {
+std::string fromChars(std::u32string_view chars) {
     std::string out;
     out.reserve(chars.size());
     for (char32_t c : chars) {
@@ -116,11 +117,36 @@ TextField::TextField(const Rect& frame) : Control(frame) {
 
 TextField::~TextField() { m_blink.invalidate(); }
 
-std::string TextField::text() const { return fromChars(m_chars); }
+std::string TextField::text() const { return m_secure ? fromChars(m_secret.view()) : fromChars(m_chars); }
+
+// A secure field keeps its text only in wiped storage; the editor works on as
+// many bullets.
+void TextField::setChars(std::u32string chars) {
+    if (m_secure) {
+        m_secret.assign(chars);
+        core::secureWipe(chars);
+        m_chars.assign(m_secret.size(), kBullet);
+    } else {
+        m_chars = std::move(chars);
+    }
+}
+
+void TextField::replaceChars(std::size_t location, std::size_t length, std::u32string with) {
+    if (m_secure) {
+        m_secret.replace(location, length, with);
+        core::secureWipe(with);
+        m_chars.assign(m_secret.size(), kBullet);
+    } else {
+        m_chars.replace(location, length, with);
+    }
+}
 
 void TextField::setText(const std::string& t) {
     ++m_revision;
-    m_chars = toChars(singleLine(t));
+    std::string line = singleLine(t);
+    setChars(toChars(line));
+    if (m_secure)
+        core::secureWipe(line);
     m_caret = m_anchor = m_chars.size();
     m_marked.clear();
     updateScroll();
@@ -154,7 +180,15 @@ void TextField::setBorderStyle(TextBorderStyle s) {
     setNeedsDisplay();
 }
 void TextField::setSecureTextEntry(bool s) {
+    if (s == m_secure)
+        return;
+    std::u32string chars = s ? m_chars : std::u32string(m_secret.view());
+    if (s)
+        core::secureWipe(m_chars);
+    else
+        m_secret.clear();
     m_secure = s;
+    setChars(std::move(chars));
     setNeedsDisplay();
 }
 void TextField::setClearButtonMode(TextFieldViewMode m) {
@@ -297,7 +331,7 @@ void TextField::clearText() {
     if (!m_editing && !becomeFirstResponder())
         return;
     ++m_revision;
-    m_chars.clear();
+    setChars({});
     m_caret = m_anchor = 0;
     m_scroll = 0;
     sendActionsForControlEvents(ControlEventEditingChanged);
@@ -320,8 +354,7 @@ gfx::Font TextField::drawFont() const {
 }
 
 std::u32string TextField::displayChars() const {
-    if (m_secure)
-        return std::u32string(m_chars.size(), kBullet);
+    // A secure field's characters are bullets already.
     return m_chars;
 }
 
@@ -391,7 +424,7 @@ bool TextField::becomeFirstResponder() {
     m_editing = true;
     if (m_clearsOnBegin) {
         ++m_revision;
-        m_chars.clear();
+        setChars({});
     }
     m_caret = m_anchor = m_chars.size();
     updateScroll();
@@ -487,8 +520,9 @@ bool TextField::replaceRange(TextRange range, const std::string& replacement) {
     range.length = std::min(range.length, n - range.location);
     std::u32string r = toChars(repl);
     ++m_revision;
-    m_chars.replace(range.location, range.length, r);
-    m_caret = m_anchor = range.location + r.size();
+    const std::size_t inserted = r.size();
+    replaceChars(range.location, range.length, std::move(r));
+    m_caret = m_anchor = range.location + inserted;
     updateScroll();
     restartBlink();
     updateSideViews();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Secret.h"
 #include "platform/core/Timer.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Control.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -93,6 +95,8 @@ public:
     TextBorderStyle borderStyle() const { return m_border; }
     void setBorderStyle(TextBorderStyle s);
     bool isSecureTextEntry() const { return m_secure; }
+    // The text of a secure field lives only in storage that is wiped on every
+    // change, on clearing and on destruction; it is shown as bullets.
     void setSecureTextEntry(bool s);
     bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
     void setClearsOnBeginEditing(bool c) { m_clearsOnBegin = c; }
@@ -182,10 +186,15 @@ private:
     void stopBlink();
     void moveCaret(std::size_t to, bool extend);
     void endEditing();
+    void setChars(std::u32string chars);
+    void replaceChars(std::size_t location, std::size_t length, std::u32string with);
     void willMoveToWindow(Window* newWindow) override;
     void clearText();
 
+    // The characters the editor works on (bullets in a secure field).
     std::u32string m_chars;
+    // A secure field's text, wiped on every change, clearing and destruction.
+    core::SecretBuffer<char32_t> m_secret;
     std::string m_placeholder;
     std::string m_marked;
     gfx::Font m_font;
@@ -221,6 +230,6 @@ private:
 
 // UTF-8 <-> code points (invalid bytes become U+FFFD).
 std::u32string toChars(const std::string& utf8);
-std::string fromChars(const std::u32string& chars);
+std::string fromChars(std::u32string_view chars);
 
 } // namespace ui

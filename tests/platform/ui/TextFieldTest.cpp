@@ -155,6 +155,21 @@ TEST_F(TextFieldTest, ClipboardAndSecureEntry) {
     pressKey(Key::End);
     pressShortcut('v');
     EXPECT_EQ(pw->text(), "pw1secretsecret");
+    // Edits in the middle of the hidden text, and switching the mask off and on.
+    pw->setText("abcd");
+    pw->setSelectedRange({2, 0});
+    typeText("中");
+    pressKey(Key::Left);
+    pressKey(Key::Backspace);
+    EXPECT_EQ(pw->text(), "a中cd");
+    EXPECT_EQ(pw->length(), 4u);
+    pw->setSecureTextEntry(false);
+    EXPECT_TRUE(findText("a中cd"));
+    pw->setSecureTextEntry(true);
+    EXPECT_EQ(pw->text(), "a中cd");
+    EXPECT_FALSE(findText("a中cd"));
+    pw->setText({});
+    EXPECT_EQ(pw->text(), "");
 }
 
 TEST_F(TextFieldTest, PlaceholderClearButtonAndSideViews) {
