@@ -4,6 +4,7 @@
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +31,16 @@ template <class... A> void appendFormat(std::string& s, const char* fmt, A... a)
     s.resize(at + static_cast<std::size_t>(n));
 }
 
-// An integer quotient as the decimals ask for it: zero-padded to -d places
-// for d < 0, plain for d 0.
+// A non-negative integer quotient as the decimals ask for it: zero-padded to
+// -d places for d < 0, plain for d 0 (what "%0*lld" and "%lld" print).
 void appendInteger(std::string& s, long long q, int d) {
-    if (d < 0)
-        appendFormat(s, "%0*lld", -d, q);
-    else
-        appendFormat(s, "%lld", q);
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, q);
+    const auto len = static_cast<std::size_t>(res.ptr - digits);
+    const std::size_t width = d < 0 ? static_cast<std::size_t>(-d) : 0;
+    if (width > len)
+        s.append(width - len, '0');
+    s.append(digits, len);
 }
 
 // The text of a zero value by the mask's zero bits.
