@@ -46,7 +46,9 @@ std::vector<Bar> MakeBars(int n) {
 
 // ---- the plain loops: arrays in, arrays out ----
 
-int32_t cl(long long v) { return v > NONE - 1 ? NONE - 1 : v < -(NONE - 1) ? -(NONE - 1) : static_cast<int32_t>(v); }
+int32_t cl(long long v) {
+    return v > NONE - 1 ? NONE - 1 : v < -(NONE - 1) ? -(NONE - 1) : static_cast<int32_t>(v);
+}
 int32_t ci(double x) {
     if (x != x)
         return NONE;
@@ -56,12 +58,24 @@ int32_t ci(double x) {
         return -(NONE - 1);
     return static_cast<int32_t>(x);
 }
-int32_t trim(double x) { return x > 0 ? ci(x + 0.5) : ci(x - 0.5); }
-long long labs64(long long v) { return v < 0 ? -v : v; }
-long long H(const Bar* b, int i) { return b[i].m_lMaxPrice; }
-long long L(const Bar* b, int i) { return b[i].m_lMinPrice; }
-long long O(const Bar* b, int i) { return b[i].m_lOpenPrice; }
-long long Cl(const Bar* b, int i) { return b[i].m_lClosePrice; }
+int32_t trim(double x) {
+    return x > 0 ? ci(x + 0.5) : ci(x - 0.5);
+}
+long long labs64(long long v) {
+    return v < 0 ? -v : v;
+}
+long long H(const Bar* b, int i) {
+    return b[i].m_lMaxPrice;
+}
+long long L(const Bar* b, int i) {
+    return b[i].m_lMinPrice;
+}
+long long O(const Bar* b, int i) {
+    return b[i].m_lOpenPrice;
+}
+long long Cl(const Bar* b, int i) {
+    return b[i].m_lClosePrice;
+}
 
 using Curves = std::vector<std::vector<int32_t>>;
 __extension__ typedef __int128 i128;
@@ -269,7 +283,9 @@ void c_vr(const Bar* b, int n, const int* p, Curves& out) {
     const int N = p[0];
     unsigned long long s[3] = {0, 0, 0};
     auto add = [&](int j, int sign) {
-        const int k = b[j].m_lClosePrice > b[j - 1].m_lClosePrice ? 0 : b[j].m_lClosePrice < b[j - 1].m_lClosePrice ? 1 : 2;
+        const int k = b[j].m_lClosePrice > b[j - 1].m_lClosePrice   ? 0
+                      : b[j].m_lClosePrice < b[j - 1].m_lClosePrice ? 1
+                                                                    : 2;
         s[k] += static_cast<unsigned long long>(sign) * (b[j].m_lTotal / g_div);
     };
     for (int i = 0; i < n; ++i) {
@@ -290,7 +306,8 @@ void c_obv(const Bar* b, int n, const int*, Curves& out) {
     long long v = 0;
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
-            long long st = ci(static_cast<double>(b[i].m_lTotal) * static_cast<double>(b[i].m_lClosePrice) / 1000000);
+            long long st =
+                ci(static_cast<double>(b[i].m_lTotal) * static_cast<double>(b[i].m_lClosePrice) / 1000000);
             if (Cl(b, i) > Cl(b, i - 1))
                 v = cl(v + st);
             else if (Cl(b, i) < Cl(b, i - 1))
@@ -306,7 +323,9 @@ void c_asi(const Bar* b, int n, const int*, Curves& out) {
     for (int i = 1; i < n; ++i) {
         long long a = labs64(H(b, i) - Cl(b, i - 1)), bb = labs64(L(b, i) - Cl(b, i - 1)),
                   c = labs64(H(b, i) - L(b, i - 1)), d = labs64(Cl(b, i - 1) - O(b, i - 1));
-        long long r = a >= bb && a >= c ? a + bb / 2 + d / 4 : bb >= a && bb >= c ? bb + a / 2 + d / 4 : c + d / 4;
+        long long r = a >= bb && a >= c    ? a + bb / 2 + d / 4
+                      : bb >= a && bb >= c ? bb + a / 2 + d / 4
+                                           : c + d / 4;
         long long x = (Cl(b, i) - O(b, i - 1)) + (Cl(b, i) - O(b, i)) / 2, k = a > bb ? a : bb;
         if (r != 0)
             asi = cl(asi + static_cast<long long>(i128{50} * k * x / (i128{38} * r)));
@@ -320,10 +339,12 @@ void c_emv(const Bar* b, int n, const int* p, Curves& out) {
     for (int j = 1; j < n; ++j) {
         if (H(b, j) == L(b, j) || static_cast<int32_t>(b[j].m_lTotal) <= 0)
             continue;
-        double a = static_cast<double>(b[j].m_lTotal) * static_cast<double>((2 * Cl(b, j) + L(b, j) + H(b, j)) / 4) /
+        double a = static_cast<double>(b[j].m_lTotal) *
+                   static_cast<double>((2 * Cl(b, j) + L(b, j) + H(b, j)) / 4) /
                    static_cast<double>(H(b, j) - L(b, j));
         if (a != 0)
-            t[j] = static_cast<double>((H(b, j) + L(b, j)) / 2 - (H(b, j - 1) + L(b, j - 1)) / 2) * 1000000000 / a;
+            t[j] = static_cast<double>((H(b, j) + L(b, j)) / 2 - (H(b, j - 1) + L(b, j - 1)) / 2) *
+                   1000000000 / a;
     }
     for (int i = 0; i < n; ++i) {
         out[0][i] = out[1][i] = NONE;
@@ -400,7 +421,8 @@ void c_wr(const Bar* b, int n, const int* p, Curves& out) {
                 continue;
             long long hh, ll;
             hilo(b, j - p[k] + 1, j, hh, ll);
-            const int v = hh == ll ? 0 : ci(static_cast<double>(hh - Cl(b, j)) * 10000 / static_cast<double>(hh - ll));
+            const int v =
+                hh == ll ? 0 : ci(static_cast<double>(hh - Cl(b, j)) * 10000 / static_cast<double>(hh - ll));
             out[k][j] = 10000 - v;
         }
 }
@@ -415,7 +437,8 @@ void c_kdj(const Bar* b, int n, const int* p, Curves& out) {
         } else {
             long long hh, ll;
             hilo(b, i - N + 1, i, hh, ll);
-            const long long rsv = hh == ll ? 0 : ci(static_cast<double>(Cl(b, i) - ll) * 10000 / static_cast<double>(hh - ll));
+            const long long rsv =
+                hh == ll ? 0 : ci(static_cast<double>(Cl(b, i) - ll) * 10000 / static_cast<double>(hh - ll));
             const long long k = (rsv + 2LL * out[0][i - 1]) / 3, d = (k + 2LL * out[1][i - 1]) / 3;
             out[0][i] = cl(k), out[1][i] = cl(d), out[2][i] = cl(3 * k - 2 * d);
         }
@@ -436,15 +459,16 @@ void c_cci(const Bar* b, int n, const int* p, Curves& out) {
         for (int j = i - N + 1; j <= i; ++j)
             dev += labs64(ci(static_cast<double>(O(b, j) + Cl(b, j) + H(b, j) + L(b, j)) * 0.25 - ma));
         const double md = static_cast<double>(dev) / N;
-        out[0][i] = md > 0 ? ci((static_cast<double>(O(b, i) + Cl(b, i) + H(b, i) + L(b, i)) * 0.25 - ma) * 100000 /
-                                (md * 15))
+        out[0][i] = md > 0 ? ci((static_cast<double>(O(b, i) + Cl(b, i) + H(b, i) + L(b, i)) * 0.25 - ma) *
+                                100000 / (md * 15))
                            : 0;
     }
 }
 
 void c_roc(const Bar* b, int n, const int* p, Curves& out) {
     for (int i = 0; i < n; ++i)
-        out[0][i] = i >= p[0] && Cl(b, i - p[0]) ? cl((Cl(b, i) - Cl(b, i - p[0])) * 10000 / Cl(b, i - p[0])) : NONE;
+        out[0][i] =
+            i >= p[0] && Cl(b, i - p[0]) ? cl((Cl(b, i) - Cl(b, i - p[0])) * 10000 / Cl(b, i - p[0])) : NONE;
 }
 
 void c_mike(const Bar* b, int n, const int* p, Curves& out) {
@@ -567,7 +591,8 @@ void c_boll(const Bar* b, int n, const int* p, Curves& out) {
         const int32_t mb = ci(s / N);
         double q = 0;
         for (int j = i - N + 1; j <= i; ++j)
-            q += (static_cast<double>(b[j].m_lClosePrice) - mb) * (static_cast<double>(b[j].m_lClosePrice) - mb);
+            q += (static_cast<double>(b[j].m_lClosePrice) - mb) *
+                 (static_cast<double>(b[j].m_lClosePrice) - mb);
         const long long w = ci(p[1] * std::sqrt(q / N));
         out[0][i] = mb, out[1][i] = cl(mb + w), out[2][i] = cl(mb - w);
     }
@@ -578,10 +603,10 @@ struct Case {
     void (*loop)(const Bar*, int, const int*, Curves&);
 };
 constexpr Case kCases[] = {
-    {21, c_ma},     {22, c_vol},    {1677, c_macd}, {1678, c_dmi}, {1679, c_dma},  {1680, c_trix},
-    {1681, c_brar}, {1682, c_vr},   {1683, c_obv},  {1684, c_asi}, {1685, c_emv},  {1686, c_wvad},
-    {1687, c_rsi},  {1688, c_wr},   {1689, c_kdj},  {1690, c_cci}, {1691, c_roc},  {1692, c_mike},
-    {1693, c_sar},  {1694, c_cr},   {1695, c_expma}, {1696, c_boll},
+    {21, c_ma},     {22, c_vol},  {1677, c_macd},  {1678, c_dmi},  {1679, c_dma}, {1680, c_trix},
+    {1681, c_brar}, {1682, c_vr}, {1683, c_obv},   {1684, c_asi},  {1685, c_emv}, {1686, c_wvad},
+    {1687, c_rsi},  {1688, c_wr}, {1689, c_kdj},   {1690, c_cci},  {1691, c_roc}, {1692, c_mike},
+    {1693, c_sar},  {1694, c_cr}, {1695, c_expma}, {1696, c_boll},
 };
 
 constexpr int kBars = 100000;
@@ -645,9 +670,11 @@ bool CheckLoops() {
         c.loop(Bars().data(), kBars, table.m_pParamValue.data(), out);
         for (std::size_t k = 0; k < out.size(); ++k)
             for (int i = 0; i < kBars; ++i)
-                if (out[k][static_cast<std::size_t>(i)] != obj->m_ppCurveValue[k][static_cast<std::size_t>(i)]) {
+                if (out[k][static_cast<std::size_t>(i)] !=
+                    obj->m_ppCurveValue[k][static_cast<std::size_t>(i)]) {
                     std::fprintf(stderr, "%s curve %zu bar %d: loop %d, object %d\n", obj->GetName(), k, i,
-                                 out[k][static_cast<std::size_t>(i)], obj->m_ppCurveValue[k][static_cast<std::size_t>(i)]);
+                                 out[k][static_cast<std::size_t>(i)],
+                                 obj->m_ppCurveValue[k][static_cast<std::size_t>(i)]);
                     ok = false;
                     i = kBars;
                 }

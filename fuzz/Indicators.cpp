@@ -12,9 +12,9 @@
 #include "chart/QPVCTechMasterObj.h"
 
 namespace {
-constexpr int32_t kCodes[] = {21,   22,   23,   24,   25,   26,   27,   28,   29,   30,   31,   32,
-                              1677, 1678, 1679, 1680, 1681, 1682, 1683, 1684, 1685, 1686, 1687, 1688,
-                              1689, 1690, 1691, 1692, 1693, 1694, 1695, 1696};
+constexpr int32_t kCodes[] = {21,   22,   23,   24,   25,   26,   27,   28,   29,   30,   31,
+                              32,   1677, 1678, 1679, 1680, 1681, 1682, 1683, 1684, 1685, 1686,
+                              1687, 1688, 1689, 1690, 1691, 1692, 1693, 1694, 1695, 1696};
 
 void Setup(QPVCTechMasterObj& obj, const uint8_t* head, int32_t n) {
     // Byte 0 odd: small parameters from bytes 1 to 5, 0 and negatives included.
@@ -53,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         full.CalculateValue(std::span<const QWWYLC>(values), 0, static_cast<int32_t>(values.size()));
         CheckValues(full);
         full.GetMaxParam();
+        full.CalcMaxMinValue(nullptr, 0, n, true);
+        if (full.GetMaxValue() < full.GetMinValue() &&
+            (full.GetMaxValue() != INT32_MIN || full.GetMinValue() != INT32_MAX))
+            std::abort(); // only the empty range may be upside down
 
         // The same bars with the last one first seen otherwise, then replaced.
         QPVCTechMasterObj updated(nullptr, code);

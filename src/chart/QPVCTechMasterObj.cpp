@@ -62,7 +62,8 @@ const std::vector<TechTableEntry>& TechTable() {
 
 } // namespace
 
-QPVCTechMasterObj::QPVCTechMasterObj(QPVCMsgWnd* pMsgWnd, int32_t nType) : QPVCTechObj(pMsgWnd), m_nType(nType) {
+QPVCTechMasterObj::QPVCTechMasterObj(QPVCMsgWnd* pMsgWnd, int32_t nType)
+    : QPVCTechObj(pMsgWnd), m_nType(nType) {
     m_nAxisStyle = 1;
     m_nVertCellNum = 2;
     m_lMinValue = 0;
@@ -103,34 +104,60 @@ int32_t QPVCTechMasterObj::GetMaxParam() {
     }
 }
 
-void QPVCTechMasterObj::CalculateValue(std::span<const StockCompDayDataEx> pData, int32_t nBegin, int32_t nEnd) {
+void QPVCTechMasterObj::CalculateValue(std::span<const StockCompDayDataEx> pData, int32_t nBegin,
+                                       int32_t nEnd) {
     switch (m_nType) {
-    case TECH_KLINE: return CalculateValueKLine(pData, nBegin, nEnd);
+    case TECH_KLINE:
+        return CalculateValueKLine(pData, nBegin, nEnd);
     case TECH_VOL:
-    case TECH_VOL_PLAIN: return CalculateValueVolume(pData, nBegin, nEnd);
-    case TECH_OUTFUND: return CalculateValueOutFund(pData, nBegin, nEnd);
-    case TECH_OUTFUNDHB: return CalculateValueOutFundHB(pData, nBegin, nEnd);
-    case TECH_MACD: return CalculateValueMACD(pData, nBegin, nEnd);
-    case TECH_DMI: return CalculateValueDMI(pData, nBegin, nEnd);
-    case TECH_DMA: return CalculateValueDMA(pData, nBegin, nEnd);
-    case TECH_TRIX: return CalculateValueTRIX(pData, nBegin, nEnd);
-    case TECH_BRAR: return CalculateValueBRAR(pData, nBegin, nEnd);
-    case TECH_VR: return CalculateValueVR(pData, nBegin, nEnd);
-    case TECH_OBV: return CalculateValueOBV(pData, nBegin, nEnd);
-    case TECH_ASI: return CalculateValueASI(pData, nBegin, nEnd);
-    case TECH_EMV: return CalculateValueEMV(pData, nBegin, nEnd);
-    case TECH_WVAD: return CalculateValueWVAD(pData, nBegin, nEnd);
-    case TECH_RSI: return CalculateValueRSI(pData, nBegin, nEnd);
-    case TECH_WR: return CalculateValueWR(pData, nBegin, nEnd);
-    case TECH_KDJ: return CalculateValueKDJ(pData, nBegin, nEnd);
-    case TECH_CCI: return CalculateValueCCI(pData, nBegin, nEnd);
-    case TECH_ROC: return CalculateValueROC(pData, nBegin, nEnd);
-    case TECH_MIKE: return CalculateValueMIKE(pData, nBegin, nEnd);
-    case TECH_SAR: return CalculateValueSAR(pData, nBegin, nEnd);
-    case TECH_CR: return CalculateValueCR(pData, nBegin, nEnd);
-    case TECH_EXPMA: return CalculateValueEXPMA(pData, nBegin, nEnd);
-    case TECH_BOLL: return CalculateValueBOLL(pData, nBegin, nEnd);
-    default: return;
+    case TECH_VOL_PLAIN:
+        return CalculateValueVolume(pData, nBegin, nEnd);
+    case TECH_OUTFUND:
+        return CalculateValueOutFund(pData, nBegin, nEnd);
+    case TECH_OUTFUNDHB:
+        return CalculateValueOutFundHB(pData, nBegin, nEnd);
+    case TECH_MACD:
+        return CalculateValueMACD(pData, nBegin, nEnd);
+    case TECH_DMI:
+        return CalculateValueDMI(pData, nBegin, nEnd);
+    case TECH_DMA:
+        return CalculateValueDMA(pData, nBegin, nEnd);
+    case TECH_TRIX:
+        return CalculateValueTRIX(pData, nBegin, nEnd);
+    case TECH_BRAR:
+        return CalculateValueBRAR(pData, nBegin, nEnd);
+    case TECH_VR:
+        return CalculateValueVR(pData, nBegin, nEnd);
+    case TECH_OBV:
+        return CalculateValueOBV(pData, nBegin, nEnd);
+    case TECH_ASI:
+        return CalculateValueASI(pData, nBegin, nEnd);
+    case TECH_EMV:
+        return CalculateValueEMV(pData, nBegin, nEnd);
+    case TECH_WVAD:
+        return CalculateValueWVAD(pData, nBegin, nEnd);
+    case TECH_RSI:
+        return CalculateValueRSI(pData, nBegin, nEnd);
+    case TECH_WR:
+        return CalculateValueWR(pData, nBegin, nEnd);
+    case TECH_KDJ:
+        return CalculateValueKDJ(pData, nBegin, nEnd);
+    case TECH_CCI:
+        return CalculateValueCCI(pData, nBegin, nEnd);
+    case TECH_ROC:
+        return CalculateValueROC(pData, nBegin, nEnd);
+    case TECH_MIKE:
+        return CalculateValueMIKE(pData, nBegin, nEnd);
+    case TECH_SAR:
+        return CalculateValueSAR(pData, nBegin, nEnd);
+    case TECH_CR:
+        return CalculateValueCR(pData, nBegin, nEnd);
+    case TECH_EXPMA:
+        return CalculateValueEXPMA(pData, nBegin, nEnd);
+    case TECH_BOLL:
+        return CalculateValueBOLL(pData, nBegin, nEnd);
+    default:
+        return;
     }
 }
 
@@ -141,7 +168,8 @@ void QPVCTechMasterObj::CalculateValue(std::span<const QWWYLC> pData, int32_t nB
 
 bool QPVCTechMasterObj::CanCompute(int32_t nBegin, int32_t nEnd, std::size_t nBars, std::size_t nCurves,
                                    std::size_t nParams, bool bAnyParam) const {
-    if (!IsValidRange(nBegin, nEnd, nBars) || m_ppCurveValue.size() < nCurves || m_pParamValue.size() < nParams)
+    if (!IsValidRange(nBegin, nEnd, nBars) || m_ppCurveValue.size() < nCurves ||
+        m_pParamValue.size() < nParams)
         return false;
     if (!bAnyParam)
         for (int32_t p : m_pParamValue)
@@ -175,7 +203,8 @@ void QPVCTechMasterObj::CalculateValueKLine(Bars pData, int32_t nStart, int32_t 
         for (int32_t j = nStart; j < std::min(nEnd, n - 1); ++j)
             out[j] = kNoValue;
         qpvtech::SlideWindow<int64_t>(
-            nStart, nEnd, n, n - 1, [&](int32_t j) { return int64_t{pData[static_cast<std::size_t>(j)].m_lClosePrice}; },
+            nStart, nEnd, n, n - 1,
+            [&](int32_t j) { return int64_t{pData[static_cast<std::size_t>(j)].m_lClosePrice}; },
             [&](int32_t j, int64_t s) { out[j] = qpvtech::StoreInt(s / n); });
     }
 }
@@ -197,7 +226,8 @@ void QPVCTechMasterObj::CalculateValueVolume(Bars pData, int32_t nStart, int32_t
         for (int32_t j = nStart; j < std::min(nEnd, n - 1); ++j)
             out[j] = kNoValue;
         qpvtech::SlideWindow<uint64_t>(
-            nStart, nEnd, n, n - 1, [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; },
+            nStart, nEnd, n, n - 1,
+            [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; },
             [&](int32_t j, uint64_t s) {
                 out[j] = qpvtech::StoreInt(static_cast<int64_t>(s / static_cast<uint64_t>(n)));
             });

@@ -60,6 +60,24 @@ public:
     void CalculateValue(std::span<const StockCompDayDataEx> pData, int32_t nBegin, int32_t nEnd) override;
     void CalculateValue(std::span<const QWWYLC> pData, int32_t nBegin, int32_t nEnd) override;
 
+    void Draw(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum) override;
+    void CalcMaxMinValue(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) override;
+    void DrawExplainText(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
+                         int16_t nDecimal, QPVCDrawPKLine* pPK) override;
+
+    // The ratio indicators' range: the curves' range, shown by the pane as
+    // the stored value / 100 with two decimals.
+    void CalcMaxMinValuePercent(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    // The blank chart kinds take the pane's range.
+    void CalcMaxMinValueBlank(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    void CalcMaxMinValueHolders(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    // W%R: the legend on its own background, each value divided first.
+    void DrawExplainTextWR(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
+                           int16_t nDecimal);
+    // MIKE: its six levels as a table over the pane, below the legend line.
+    void DrawExplainTextMIKE(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
+                             int16_t nDecimal, QPVCDrawPKLine* pPK);
+
     using Bars = std::span<const StockCompDayDataEx>;
 
     // The per-code computations; each applies the common guard itself.

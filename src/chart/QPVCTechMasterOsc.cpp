@@ -112,10 +112,9 @@ void QPVCTechMasterObj::CalculateValueWR(Bars pData, int32_t nStart, int32_t nEn
             }
             int64_t hh, ll;
             HighLow(pData, j - n + 1, j, hh, ll);
-            const int32_t v =
-                hh == ll ? 0
-                         : ToInt(static_cast<double>(hh - At(pData, j).m_lClosePrice) * 10000 /
-                                 static_cast<double>(hh - ll));
+            const int32_t v = hh == ll ? 0
+                                       : ToInt(static_cast<double>(hh - At(pData, j).m_lClosePrice) * 10000 /
+                                               static_cast<double>(hh - ll));
             out[j] = StoreInt(10000 - int64_t{v});
         }
     }
@@ -136,10 +135,9 @@ void QPVCTechMasterObj::CalculateValueKDJ(Bars pData, int32_t nStart, int32_t nE
         } else {
             int64_t hh, ll;
             HighLow(pData, i - n + 1, i, hh, ll);
-            const int64_t rsv =
-                hh == ll ? 0
-                         : ToInt(static_cast<double>(At(pData, i).m_lClosePrice - ll) * 10000 /
-                                 static_cast<double>(hh - ll));
+            const int64_t rsv = hh == ll ? 0
+                                         : ToInt(static_cast<double>(At(pData, i).m_lClosePrice - ll) *
+                                                 10000 / static_cast<double>(hh - ll));
             const int64_t k = (rsv + 2 * int64_t{kk[i - 1]}) / 3;
             const int64_t d = (k + 2 * int64_t{dd[i - 1]}) / 3;
             kk[i] = StoreInt(k);

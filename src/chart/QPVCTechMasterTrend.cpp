@@ -36,7 +36,8 @@ void QPVCTechMasterObj::CalculateValueMACD(Bars pData, int32_t nStart, int32_t n
     for (int32_t i = from; i < nEnd; ++i) {
         const auto& bar = At(pData, i);
         const double t =
-            static_cast<double>(int64_t{bar.m_lMaxPrice} + bar.m_lMinPrice + 2 * int64_t{bar.m_lClosePrice}) * 0.25;
+            static_cast<double>(int64_t{bar.m_lMaxPrice} + bar.m_lMinPrice + 2 * int64_t{bar.m_lClosePrice}) *
+            0.25;
         if (i < n1 - 1)
             f += t;
         else if (i == n1 - 1)

@@ -114,7 +114,8 @@ void QPVCTechMasterObj::CalculateValueEMV(Bars pData, int32_t nStart, int32_t nE
         if (h == l || static_cast<int32_t>(b.m_lTotal) <= 0)
             return 0.0;
         const int64_t quarter = (2 * int64_t{b.m_lClosePrice} + l + h) / 4;
-        const double a = static_cast<double>(b.m_lTotal) * static_cast<double>(quarter) / static_cast<double>(h - l);
+        const double a =
+            static_cast<double>(b.m_lTotal) * static_cast<double>(quarter) / static_cast<double>(h - l);
         if (a == 0)
             return 0.0;
         const int64_t move = (h + l) / 2 - (int64_t{p.m_lMaxPrice} + p.m_lMinPrice) / 2;

@@ -6,7 +6,10 @@
 
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCMacFilePath.h"
+#include "base/QPVCVraCDC.h"
+#include "chart/QPVCDrawBase.h"
 #include "chart/QPVTechArith.h"
+#include "quote/QPVCMsgWnd.h"
 
 QPVCTechObj::QPVCTechObj(QPVCMsgWnd* pMsgWnd) : m_pMsgWnd(pMsgWnd) {}
 
@@ -73,7 +76,9 @@ void QPVCTechObj::DestroyObj() {
     m_lMaxValue = m_lMinValue = 0;
 }
 
-int32_t QPVCTechObj::trimdouble(double x) { return qpvtech::TrimDouble(x); }
+int32_t QPVCTechObj::trimdouble(double x) {
+    return qpvtech::TrimDouble(x);
+}
 
 namespace {
 bool StartsWithNoCase(const char* s, const char* prefix) {
@@ -110,4 +115,84 @@ bool QPVCTechObj::IsValidRange(int32_t nBegin, int32_t nEnd, std::size_t nBars) 
         if (curve.size() < static_cast<std::size_t>(m_nValueNum))
             return false;
     return true;
+}
+
+void QPVCTechObj::Draw(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum) {
+    // An empty range (every value missing) has no scale to draw on.
+    if (!pDC || !pPK || nValueNum <= 0 || nStart < 0 || int64_t{nStart} + nValueNum > m_nValueNum ||
+        m_lMaxValue <= m_lMinValue)
+        return;
+    for (std::size_t k = 0; k < m_ppCurveValue.size(); ++k) {
+        if (m_ppCurveValue[k].size() < static_cast<std::size_t>(m_nValueNum))
+            continue;
+        pPK->DrawCurveStyle1(pDC, 1, m_pColorValue[k], m_ppCurveValue[k].data() + nStart, m_lMaxValue,
+                             m_lMinValue, nValueNum);
+    }
+}
+
+void QPVCTechObj::WidenByCurves(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, std::size_t nCurves) {
+    nCurves = std::min(nCurves, m_ppCurveValue.size());
+    for (std::size_t k = 0; k < nCurves; ++k) {
+        const auto& curve = m_ppCurveValue[k];
+        if (curve.size() < static_cast<std::size_t>(nEnd))
+            continue;
+        if (pPK) {
+            m_lMaxValue = pPK->GetMaxMinValue(curve.data(), nStart, nEnd, m_lMaxValue, m_lMinValue, true);
+            m_lMinValue = pPK->m_lMinValue;
+            continue;
+        }
+        for (int32_t i = nStart; i < nEnd; ++i) {
+            const int32_t v = curve[static_cast<std::size_t>(i)];
+            if (v == qpvtech::kNoValue)
+                continue;
+            m_lMaxValue = std::max(m_lMaxValue, v);
+            m_lMinValue = std::min(m_lMinValue, v);
+        }
+    }
+}
+
+void QPVCTechObj::CalcMaxMinValue(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool) {
+    if (m_nValueNum == 0) {
+        m_lMaxValue = INT32_MIN;
+        m_lMinValue = INT32_MAX;
+        return;
+    }
+    if (nStart >= nEnd || nStart < 0 || nEnd > m_nValueNum)
+        return;
+    m_lMaxValue = INT32_MIN;
+    m_lMinValue = INT32_MAX;
+    WidenByCurves(pPK, nStart, nEnd, m_ppCurveValue.size());
+}
+
+const char* QPVCTechObj::ChartFontName() const {
+    const char* name = m_pMsgWnd ? m_pMsgWnd->m_ChartFont.m_lpszBuffer() : nullptr;
+    return name ? name : "";
+}
+
+float QPVCTechObj::LegendFontSize() {
+    const QPVCDisStyleObj* style = g_pDefStyle.get();
+    return static_cast<float>(style && style->m_pParam ? style->m_pParam->GetCommFontSize() : 15);
+}
+
+void QPVCTechObj::DrawExplainText(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
+                                  int16_t nDecimal, QPVCDrawPKLine*) {
+    if (!pDC || nPos < 0 || nPos >= m_nValueNum || QPVIsRectEmpty(&rect))
+        return;
+    const char* font = ChartFontName();
+    const float size = LegendFontSize();
+    auto x = static_cast<int16_t>(rect.left);
+    QPVCHqDataBuffer number;
+    for (std::size_t k = 0; k < m_ppCurveValue.size() && k < m_strCurvesName.size(); ++k) {
+        if (m_strCurvesName[k].empty() || m_ppCurveValue[k].size() <= static_cast<std::size_t>(nPos))
+            continue;
+        const int32_t v = m_ppCurveValue[k][static_cast<std::size_t>(nPos)];
+        const std::string text =
+            m_strCurvesName[k] + QPVCMsgWnd::LongToString(v, 0, nDiv != 0 ? nDiv : 1, nDecimal, &number);
+        const QPVCVraSize extent = pDC->GetChineseTextExtent(text.c_str(), font, size);
+        if (x + 1 + extent.cx > rect.right)
+            break;
+        if (v != qpvtech::kNoValue)
+            pDC->TextChinese(x + 1, rect.top + 1, text.c_str(), m_pColorValue[k], size, 0, font);
+        x = static_cast<int16_t>(x + extent.cx + 2);
+    }
 }

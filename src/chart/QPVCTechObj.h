@@ -14,6 +14,12 @@
 #include "chart/QPVTechRecords.h"
 
 class QPVCMsgWnd;
+class QPVCVraCDC;
+class QPVCDrawBase;
+struct QPVCVraRect;
+// The K-line pane the operations draw into; its scaling and drawing base
+// holds every service they use here.
+using QPVCDrawPKLine = QPVCDrawBase;
 
 class QPVCTechObj {
 public:
@@ -55,6 +61,18 @@ public:
     // nBegin are those of the last computation. The base does nothing.
     virtual void CalculateValue(std::span<const StockCompDayDataEx> pData, int32_t nBegin, int32_t nEnd);
     virtual void CalculateValue(std::span<const QWWYLC> pData, int32_t nBegin, int32_t nEnd);
+    // Draws every curve of nValueNum bars from nStart as a polyline on the
+    // pane's range; nothing for a bad bar range or an empty value range.
+    virtual void Draw(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum);
+    // The range of every curve over [nStart, nEnd), missing values left out;
+    // a bad range keeps the old one, no bars give the empty range
+    // (0x80000000 above 0x7FFFFFFF).
+    virtual void CalcMaxMinValue(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    // The legend line: each labelled curve's label and value at bar nPos, left
+    // to right until one would pass the right edge; a missing value keeps its
+    // place blank.
+    virtual void DrawExplainText(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
+                                 int16_t nDecimal, QPVCDrawPKLine* pPK);
 
     QPVCMsgWnd* m_pMsgWnd = nullptr; // not owned: the window owns the page that owns this object
     uint8_t m_nAxisStyle = 0;
@@ -74,6 +92,12 @@ public:
     int32_t m_iDiv = 1; // volume divisor
 
 protected:
+    // The legend's font: the window's chart font, at the style's common size.
+    const char* ChartFontName() const;
+    static float LegendFontSize();
+    // Range over the curves without resetting first.
+    void WidenByCurves(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, std::size_t nCurves);
+
     // True when [nBegin, nEnd) is a non-empty range of the held bars and of
     // the given bar count, and every curve holds m_nValueNum values.
     bool IsValidRange(int32_t nBegin, int32_t nEnd, std::size_t nBars) const;

@@ -34,12 +34,16 @@ inline int32_t ToInt(double x) {
 }
 
 // Rounds half away from zero, as (int)(x +- 0.5).
-inline int32_t TrimDouble(double x) { return x > 0 ? ToInt(x + 0.5) : ToInt(x - 0.5); }
+inline int32_t TrimDouble(double x) {
+    return x > 0 ? ToInt(x + 0.5) : ToInt(x - 0.5);
+}
 
 // ASI's 50 * K * X can pass 64 bits.
 __extension__ typedef __int128 Int128;
 
-inline int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
+inline int64_t Abs64(int64_t v) {
+    return v < 0 ? -v : v;
+}
 
 // Calls fn(i, sum) for every bar i of [begin, end) with i >= first, where sum
 // is val(j) summed over the n bars i - n + 1 .. i. The sum slides, so each bar

@@ -12,8 +12,8 @@ static_assert(std::endian::native == std::endian::little, "the bar records are l
 
 // One period bar (32 bytes).
 struct StockCompDayDataEx {
-    int32_t m_lDate = 0;       // day periods yyyymmdd; minute periods: modulo 100000000 is mmddhhmm
-    int32_t m_lOpenPrice = 0;  // thousandths
+    int32_t m_lDate = 0;      // day periods yyyymmdd; minute periods: modulo 100000000 is mmddhhmm
+    int32_t m_lOpenPrice = 0; // thousandths
     int32_t m_lMaxPrice = 0;
     int32_t m_lMinPrice = 0;
     int32_t m_lClosePrice = 0; // open-end fund: net value x10000; money fund: income per 10,000 units
@@ -26,8 +26,8 @@ struct StockCompDayDataEx {
 
     int16_t GetMessageMask() const { return static_cast<int16_t>(m_lNationalDebtRatio & 0xFFFF); }
     void SetMessageMask(int16_t nMask) {
-        m_lNationalDebtRatio = static_cast<int32_t>((static_cast<uint32_t>(m_lNationalDebtRatio) & 0xFFFF0000u) |
-                                                    static_cast<uint16_t>(nMask));
+        m_lNationalDebtRatio = static_cast<int32_t>(
+            (static_cast<uint32_t>(m_lNationalDebtRatio) & 0xFFFF0000u) | static_cast<uint16_t>(nMask));
     }
 };
 

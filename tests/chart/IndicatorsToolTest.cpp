@@ -40,8 +40,9 @@ const std::string kHeader = "date,open,high,low,close,amount,volume\n";
 } // namespace
 
 TEST(IndicatorsTool, SmallSeriesWorkedByHand) {
-    const auto r = RunTool({"--only", "roc,kdj,WR,rsi,obv,kline", "--params", "MA=3", "--params", "RSI=2,3",
-                            "--params", "w%r=3", "--params", "KDJ=3", "--params", "ROC=2", DataPath("small.csv")});
+    const auto r =
+        RunTool({"--only", "roc,kdj,WR,rsi,obv,kline", "--params", "MA=3", "--params", "RSI=2,3", "--params",
+                 "w%r=3", "--params", "KDJ=3", "--params", "ROC=2", DataPath("small.csv")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, ReadFile(DataPath("small-expected.csv")));
 }
@@ -56,8 +57,8 @@ TEST(IndicatorsTool, LongSeriesWithEveryIndicator) {
     EXPECT_EQ(header.rfind("date,MA.0,MA.1,MA.2,VOL.0,VOL.1,VOL.2,MACD.0,MACD.1,MACD.2,DMI.0", 0), 0u);
     EXPECT_NE(header.find(",W%R.2,KDJ.0,"), std::string::npos);
     EXPECT_EQ(header.substr(header.size() - 20), "BOLL.0,BOLL.1,BOLL.2");
-    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 3 + 3 + 3 + 4 + 2 + 2 + 2 + 1 + 1 + 1 + 2 + 1 + 2 + 3 +
-                                                              3 + 1 + 1 + 7 + 4 + 5 + 2 + 3);
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','),
+              3 + 3 + 3 + 4 + 2 + 2 + 2 + 1 + 1 + 1 + 2 + 1 + 2 + 3 + 3 + 1 + 1 + 7 + 4 + 5 + 2 + 3);
 }
 
 TEST(IndicatorsTool, ParametersReplaceTheFirstOnesAndDivisorReachesVolumes) {
@@ -73,17 +74,17 @@ TEST(IndicatorsTool, ParametersReplaceTheFirstOnesAndDivisorReachesVolumes) {
 
 TEST(IndicatorsTool, RefusesBadOptions) {
     const std::string input = kHeader + "1,1,1,1,1,1,1\n";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--only", "MACD,BIAS"},
-             {"--params", "MACD=1,2,3,4"},
-             {"--params", "OBV=1"},
-             {"--params", "RSI=6,x"},
-             {"--params", "RSI"},
-             {"--div", "1.5"},
-             {"--only"},
-             {"--bogus"},
-             {"a.csv", "b.csv"},
-             {"/no/such/file.csv"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--only", "MACD,BIAS"},
+                                               {"--params", "MACD=1,2,3,4"},
+                                               {"--params", "OBV=1"},
+                                               {"--params", "RSI=6,x"},
+                                               {"--params", "RSI"},
+                                               {"--div", "1.5"},
+                                               {"--only"},
+                                               {"--bogus"},
+                                               {"a.csv", "b.csv"},
+                                               {"/no/such/file.csv"}}) {
         const auto r = RunTool(args, input);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_TRUE(r.out.empty());
@@ -114,7 +115,8 @@ TEST(IndicatorsTool, RefusesBadFilesWithTheLine) {
         EXPECT_TRUE(r.out.empty());
     }
     // Extremes of every field are taken as they stand.
-    const auto r = RunTool({"--only", "OBV"}, kHeader + "-2147483648,-2147483648,2147483647,-1,0,0,4294967295\n");
+    const auto r =
+        RunTool({"--only", "OBV"}, kHeader + "-2147483648,-2147483648,2147483647,-1,0,0,4294967295\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "date,OBV.0\n-2147483648,0\n");
 }

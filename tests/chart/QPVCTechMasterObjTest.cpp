@@ -105,7 +105,8 @@ TEST(QPVCTechMasterObj, VolumeAveragesDivideEachBarFirst) {
 }
 
 TEST(QPVCTechMasterObj, FundKindsCopyTheirFields) {
-    std::vector<StockCompDayDataEx> bars = {Bar(0, 0, 0, 0x10000123, 0x00000456), Bar(0, 0, 0, 0x789, 0xF0000001)};
+    std::vector<StockCompDayDataEx> bars = {Bar(0, 0, 0, 0x10000123, 0x00000456),
+                                            Bar(0, 0, 0, 0x789, 0xF0000001)};
     auto hb = Compute(32, bars);
     EXPECT_EQ(C(*hb, 0), (std::vector<int32_t>{-0x123, 0x789}));
     EXPECT_EQ(C(*hb, 1), (std::vector<int32_t>{0x456, -1}));
@@ -129,10 +130,10 @@ TEST(QPVCTechMasterObj, GuardsLeaveTheCurvesAlone) {
     for (int32_t code : {1677, 1689, 1683, 21}) {
         QPVCTechMasterObj obj(nullptr, code);
         obj.SetValueNumber(40);
-        obj.CalculateValue(all, 5, 5);                  // empty
-        obj.CalculateValue(all, -1, 10);                // before bar 0
-        obj.CalculateValue(all, 0, 41);                 // past the held bars
-        obj.CalculateValue(all.first(20), 0, 40);       // past the given bars
+        obj.CalculateValue(all, 5, 5);            // empty
+        obj.CalculateValue(all, -1, 10);          // before bar 0
+        obj.CalculateValue(all, 0, 41);           // past the held bars
+        obj.CalculateValue(all.first(20), 0, 40); // past the given bars
         for (const auto& curve : obj.m_ppCurveValue)
             EXPECT_EQ(curve, std::vector<int32_t>(40, 0)) << code;
     }
@@ -165,8 +166,9 @@ TEST(QPVCTechMasterObj, UpdatesFromALaterBarEqualAFullRun) {
             QPVCTechMasterObj stepped(nullptr, code);
             for (int i = 0; i < n; ++i) {
                 stepped.SetValueNumber(i + 1);
-                stepped.CalculateValue(std::span<const StockCompDayDataEx>(bars).first(static_cast<std::size_t>(i + 1)), i,
-                                       i + 1);
+                stepped.CalculateValue(
+                    std::span<const StockCompDayDataEx>(bars).first(static_cast<std::size_t>(i + 1)), i,
+                    i + 1);
             }
             EXPECT_EQ(stepped.m_ppCurveValue, full->m_ppCurveValue);
 

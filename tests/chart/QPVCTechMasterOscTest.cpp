@@ -12,14 +12,14 @@ TEST(QPVCTechMasterOsc, FirstBarsWithAValue) {
         int32_t code;
         std::vector<int> first;
     } cases[] = {
-        {1678, {7, 7, 14, 21}},            // DMI
-        {1681, {26, 26}},                  // BRAR
-        {1687, {6, 12}},                   // RSI
-        {1688, {9, -1, -1}},               // W%R
-        {1689, {8, 8, 8}},                 // KDJ
-        {1690, {13}},                      // CCI
-        {1691, {12}},                      // ROC
-        {1694, {26, 40, 54, 82, 112}},     // CR
+        {1678, {7, 7, 14, 21}},        // DMI
+        {1681, {26, 26}},              // BRAR
+        {1687, {6, 12}},               // RSI
+        {1688, {9, -1, -1}},           // W%R
+        {1689, {8, 8, 8}},             // KDJ
+        {1690, {13}},                  // CCI
+        {1691, {12}},                  // ROC
+        {1694, {26, 40, 54, 82, 112}}, // CR
     };
     for (const auto& c : cases) {
         const auto obj = Compute(c.code, bars);
@@ -62,7 +62,8 @@ TEST(QPVCTechMasterOsc, WilliamsAndKdjWorkedByHand) {
     EXPECT_EQ(C(*kdj, 1), (std::vector<int32_t>{kNone, kNone, 5000, 5370, 5678}));
     EXPECT_EQ(C(*kdj, 2), (std::vector<int32_t>{kNone, kNone, 5000, 7593, 7532}));
     // At the high 10000, at the low 0, a flat window 10000.
-    std::vector<StockCompDayDataEx> edge = {Bar(5, 9, 5, 9), Bar(5, 9, 5, 5), Bar(7, 7, 7, 7), Bar(7, 7, 7, 7)};
+    std::vector<StockCompDayDataEx> edge = {Bar(5, 9, 5, 9), Bar(5, 9, 5, 5), Bar(7, 7, 7, 7),
+                                            Bar(7, 7, 7, 7)};
     const auto e = Compute(1688, edge, {1, 2, 0});
     EXPECT_EQ(C(*e, 0)[0], 10000);
     EXPECT_EQ(C(*e, 0)[1], 0);

@@ -14,12 +14,12 @@ TEST(QPVCTechMasterTrend, FirstBarsWithAValue) {
         int32_t code;
         std::vector<int> first;
     } cases[] = {
-        {1677, {25, 33, 33}},     // MACD
-        {1679, {49, 58}},         // DMA
-        {1680, {19, 30}},         // TRIX, periods swapped
-        {1695, {0, 0}},           // EXPMA
-        {1696, {19, 19, 19}},     // BOLL
-        {1693, {4, 4}},           // SAR
+        {1677, {25, 33, 33}}, // MACD
+        {1679, {49, 58}},     // DMA
+        {1680, {19, 30}},     // TRIX, periods swapped
+        {1695, {0, 0}},       // EXPMA
+        {1696, {19, 19, 19}}, // BOLL
+        {1693, {4, 4}},       // SAR
     };
     for (const auto& c : cases) {
         const auto obj = Compute(c.code, bars);

@@ -57,8 +57,8 @@ TEST(QPVCTechObj, TrimDoubleRoundsHalfAwayFromZero) {
     const struct {
         double x;
         int32_t expected;
-    } cases[] = {{2.5, 3},   {-2.5, -3},          {0.0, 0},         {2.4999, 2},
-                 {-0.4, 0},  {1e300, 0x7FFFFFFE}, {-1e300, -0x7FFFFFFE}};
+    } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {0.0, 0}, {2.4999, 2}, {-0.4, 0}, {1e300, 0x7FFFFFFE}, {-1e300, -0x7FFFFFFE}};
     for (const auto& c : cases)
         EXPECT_EQ(QPVCTechObj::trimdouble(c.x), c.expected) << c.x;
     EXPECT_EQ(QPVCTechObj::trimdouble(std::nan("")), 0x7FFFFFFF);
@@ -68,8 +68,9 @@ TEST(QPVCTechObj, IsDrawNameIsFalseOnlyForPriceAndFundCharts) {
     const struct {
         const char* name;
         bool draw;
-    } cases[] = {{"KLINE", false}, {"kline", false}, {"WYLC", false}, {"OutFund", false},
-                 {"OutFundHB", false}, {"VOL", true}, {"MACD", true},   {"OutFu", true}, {"", true}};
+    } cases[] = {{"KLINE", false},   {"kline", false},     {"WYLC", false},
+                 {"OutFund", false}, {"OutFundHB", false}, {"VOL", true},
+                 {"MACD", true},     {"OutFu", true},      {"", true}};
     for (const auto& c : cases) {
         QPVCTechObj obj;
         obj.Create(c.name, 0, 0, 0);

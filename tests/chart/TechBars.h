@@ -27,7 +27,8 @@ inline StockCompDayDataEx Bar(int32_t o, int32_t h, int32_t l, int32_t c, uint32
 }
 
 // Bars whose open is the close, high one above it and low one below.
-inline std::vector<StockCompDayDataEx> FromCloses(std::initializer_list<int32_t> closes, uint32_t volume = 0) {
+inline std::vector<StockCompDayDataEx> FromCloses(std::initializer_list<int32_t> closes,
+                                                  uint32_t volume = 0) {
     std::vector<StockCompDayDataEx> bars;
     for (int32_t c : closes)
         bars.push_back(Bar(c, c + 1, c - 1, c, volume, 20260101 + static_cast<int32_t>(bars.size())));
@@ -61,7 +62,8 @@ inline std::vector<StockCompDayDataEx> RandomBars(int n, uint32_t seed) {
 }
 
 inline std::unique_ptr<QPVCTechMasterObj> Compute(int32_t code, const std::vector<StockCompDayDataEx>& bars,
-                                              std::initializer_list<int32_t> params = {}, int32_t div = 1) {
+                                                  std::initializer_list<int32_t> params = {},
+                                                  int32_t div = 1) {
     auto obj = std::make_unique<QPVCTechMasterObj>(nullptr, code);
     std::size_t k = 0;
     for (int32_t p : params)
@@ -87,8 +89,9 @@ inline const std::vector<int32_t>& C(const QPVCTechObj& obj, std::size_t curve) 
 
 // Every indicator code and chart kind that computes from period bars.
 inline const std::vector<int32_t>& BarCodes() {
-    static const std::vector<int32_t> codes = {21,   22,   31,   32,   1677, 1678, 1679, 1680, 1681, 1682, 1683, 1684,
-                                               1685, 1686, 1687, 1688, 1689, 1690, 1691, 1692, 1693, 1694, 1695, 1696};
+    static const std::vector<int32_t> codes = {21,   22,   31,   32,   1677, 1678, 1679, 1680,
+                                               1681, 1682, 1683, 1684, 1685, 1686, 1687, 1688,
+                                               1689, 1690, 1691, 1692, 1693, 1694, 1695, 1696};
     return codes;
 }
 

@@ -24,11 +24,11 @@ struct ToolIndicator {
 
 // Table order.
 constexpr ToolIndicator kIndicators[] = {
-    {21, "MA", "KLINE"},  {22, "VOL", "VOLUME"}, {1677, "MACD", nullptr}, {1678, "DMI", nullptr},
-    {1679, "DMA", nullptr}, {1680, "TRIX", nullptr}, {1681, "BRAR", nullptr}, {1682, "VR", nullptr},
-    {1683, "OBV", nullptr}, {1684, "ASI", nullptr}, {1685, "EMV", nullptr}, {1686, "WVAD", nullptr},
-    {1687, "RSI", nullptr}, {1688, "W%R", "WR"},     {1689, "KDJ", nullptr}, {1690, "CCI", nullptr},
-    {1691, "ROC", nullptr}, {1692, "MIKE", nullptr}, {1693, "SAR", nullptr}, {1694, "CR", nullptr},
+    {21, "MA", "KLINE"},      {22, "VOL", "VOLUME"},   {1677, "MACD", nullptr}, {1678, "DMI", nullptr},
+    {1679, "DMA", nullptr},   {1680, "TRIX", nullptr}, {1681, "BRAR", nullptr}, {1682, "VR", nullptr},
+    {1683, "OBV", nullptr},   {1684, "ASI", nullptr},  {1685, "EMV", nullptr},  {1686, "WVAD", nullptr},
+    {1687, "RSI", nullptr},   {1688, "W%R", "WR"},     {1689, "KDJ", nullptr},  {1690, "CCI", nullptr},
+    {1691, "ROC", nullptr},   {1692, "MIKE", nullptr}, {1693, "SAR", nullptr},  {1694, "CR", nullptr},
     {1695, "EXPMA", nullptr}, {1696, "BOLL", nullptr},
 };
 constexpr std::size_t kCount = std::size(kIndicators);
@@ -92,8 +92,8 @@ std::optional<T> ParseNumber(const std::string& text, int64_t lo, int64_t hi, bo
 
 std::optional<int32_t> ParseInt(const std::string& text) {
     bool bRange;
-    return ParseNumber<int32_t>(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                                bRange);
+    return ParseNumber<int32_t>(text, std::numeric_limits<int32_t>::min(),
+                                std::numeric_limits<int32_t>::max(), bRange);
 }
 
 struct Options {
@@ -208,17 +208,19 @@ bool ReadBars(std::istream& in, std::vector<StockCompDayDataEx>& bars, std::ostr
         for (std::size_t i = 0; i < 7; ++i) {
             bool bRange = false;
             const int64_t lo = i == 6 ? 0 : std::numeric_limits<int32_t>::min();
-            const int64_t hi = i == 6 ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
+            const int64_t hi =
+                i == 6 ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
             const auto n = ParseNumber<int64_t>(f[i], lo, hi, bRange);
             if (!n) {
-                err << "line " << nLine << ": " << kField[i] << (bRange ? " out of range: " : " is not a number: ")
-                    << Trim(f[i]) << "\n";
+                err << "line " << nLine << ": " << kField[i]
+                    << (bRange ? " out of range: " : " is not a number: ") << Trim(f[i]) << "\n";
                 return false;
             }
             v[i] = *n;
         }
         if (!bars.empty() && v[0] <= bars.back().m_lDate) {
-            err << "line " << nLine << ": date " << v[0] << " does not follow " << bars.back().m_lDate << "\n";
+            err << "line " << nLine << ": date " << v[0] << " does not follow " << bars.back().m_lDate
+                << "\n";
             return false;
         }
         StockCompDayDataEx b;
@@ -255,7 +257,8 @@ int RunIndicatorsTool(const std::vector<std::string>& args, std::istream& in, st
     if (!ReadBars(*src, bars, err))
         return 2;
 
-    const auto n = static_cast<int32_t>(std::min<std::size_t>(bars.size(), std::numeric_limits<int32_t>::max()));
+    const auto n =
+        static_cast<int32_t>(std::min<std::size_t>(bars.size(), std::numeric_limits<int32_t>::max()));
     std::vector<std::unique_ptr<QPVCTechMasterObj>> objs;
     std::string header = "date";
     for (std::size_t k = 0; k < kCount; ++k) {
@@ -265,7 +268,8 @@ int RunIndicatorsTool(const std::vector<std::string>& args, std::istream& in, st
         std::copy(opt.params[k].begin(), opt.params[k].end(), obj->m_pParamValue.begin());
         obj->m_iDiv = opt.nDiv;
         obj->SetValueNumber(n);
-        obj->CalculateValue(std::span<const StockCompDayDataEx>(bars.data(), static_cast<std::size_t>(n)), 0, n);
+        obj->CalculateValue(std::span<const StockCompDayDataEx>(bars.data(), static_cast<std::size_t>(n)), 0,
+                            n);
         for (std::size_t c = 0; c < obj->m_ppCurveValue.size(); ++c)
             header += "," + std::string(kIndicators[k].szColumn) + "." + std::to_string(c);
         objs.push_back(std::move(obj));
