@@ -309,6 +309,73 @@ TEST_F(Transport, ScriptErrorsNameTheDirective) {
     EXPECT_DOUBLE_EQ(f.slow, 0.5);
 }
 
+TEST_F(Transport, AimedFaultsHitOnlyTheirTypeAndCount) {
+    start("no-data type=0301 times=2; ticks-as-0603");
+    auto c = loggedIn();
+    struct Step {
+        std::uint16_t ask, answer;
+    } steps[] = {{0x0201, 0x0201}, {0x0301, 0x0206}, {0x0201, 0x0201}, {0x0301, 0x0206},
+                 {0x0301, 0x0301}, // spent
+                 {0x060C, 0x0603}, {0x0201, 0x0201}};
+    for (const Step& st : steps) {
+        ASSERT_TRUE(c->request(req(st.ask, 4)));
+        EXPECT_EQ(u16(c->last(), 0), st.answer) << std::hex << st.ask;
+        EXPECT_EQ(c->last().substr(4, 4), req(st.ask).substr(4, 4)); // the key echoed
+    }
+    // In a compound ask the aim is any part's type.
+    server->options().faults.apply("no-data type=0301 times=1");
+    std::vector<std::string> got;
+    ASSERT_TRUE(c->request(compoundOf({req(0x0201, 2), req(0x0301, 2)})));
+    ASSERT_TRUE(parts(c->last(), got));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(u16(got[0], 0), 0x0201);
+    EXPECT_EQ(u16(got[1], 0), 0x0206);
+
+    std::string err;
+    quotesim::Faults f;
+    EXPECT_FALSE(f.apply("slow 5 type=zz", &err));
+    EXPECT_FALSE(f.apply("no-data times=0", &err));
+    EXPECT_FALSE(f.apply("stale later", &err));
+    EXPECT_TRUE(f.apply("slow 55 type=0301 times=1", &err));
+    EXPECT_DOUBLE_EQ(f.slow, 55.0);
+    EXPECT_EQ(f.aims["slow"].type, 0x0301);
+    EXPECT_EQ(f.aims["slow"].times, 1);
+}
+
+TEST_F(Transport, StaleAnswersCarryThePreviousKeyOrSequence) {
+    for (const char* kind : {"key", "sequence"}) {
+        SCOPED_TRACE(kind);
+        start(std::string("stale ") + kind + " type=0201");
+        auto c = loggedIn();
+        std::string first = ask(0x0201, 28, 5, 0x11111111, 0x1101, "600000");
+        std::string second = ask(0x0201, 28, 6, 0x22222222, 0x1101, "600000");
+        ASSERT_TRUE(c->request(first));
+        bool key = std::string(kind) == "key";
+        if (key)
+            EXPECT_EQ(u32(c->last(), 4), 0x91111111u); // none before: a high bit flipped
+        else
+            EXPECT_EQ(static_cast<std::uint8_t>(c->last()[2]), 0x85);
+        ASSERT_TRUE(c->request(second));
+        EXPECT_EQ(u32(c->last(), 4), key ? 0x11111111u : 0x22222222u);
+        EXPECT_EQ(c->last()[2], key ? 6 : 5);
+        ASSERT_TRUE(c->request(req(0x0301)));
+        EXPECT_EQ(u32(c->last(), 4), 0xA1B2C3D4u); // another type: fresh
+        server.reset();
+    }
+}
+
+TEST_F(Transport, AServerThatStopsReading) {
+    start("stop-reading type=0301");
+    auto c = loggedIn();
+    ASSERT_TRUE(c->request(req(0x0201)));
+    c->sendPayload(req(0x0301));
+    c->sendPayload(req(0x0201));
+    c->sendRaw(std::string("\x32\x30\x30\x33\x04\x00\x00\x00\x05\x09\x00\x00", 12));
+    EXPECT_FALSE(c->waitFrames(3, 0.3));
+    EXPECT_EQ(c->frames().size(), 2u);
+    EXPECT_FALSE(c->closed());
+}
+
 TEST_F(Transport, PushesFollowTheSubscription) {
     core::Clock::useVirtual(0.0);
     quotesim::ServerOptions o;

@@ -134,10 +134,74 @@ TEST_F(TradesimProtocol, AnswerFaultsChangeTheReplyAsScripted) {
     auto noKey = ask("114", "", 41);
     EXPECT_FALSE(noKey.has("IphoneKey"));
     EXPECT_EQ(noKey.get("Action"), "114");
-    EXPECT_EQ(ask("122", "", 41).get("IphoneKey"), "42");
+    EXPECT_EQ(ask("122", "", 41).get("IphoneKey"), "1073741865"); // 41 with bit 30 flipped
     auto noAction = ask("113");
     EXPECT_FALSE(noAction.has("Action"));
     EXPECT_EQ(noAction.get("IphoneKey"), "7");
+}
+
+TEST_F(TradesimProtocol, ReplyShapeFaultsDamageOnlyTheAimedReplies) {
+    start("other-action action=114 times=1; other-action 150 action=116 times=1; no-index-fields action=117 times=1;"
+          "ragged-rows action=117; no-maxcount action=113 times=1; no-message action=116");
+    login();
+    EXPECT_EQ(ask("114").get("Action"), "113");
+    EXPECT_EQ(ask("114").get("Action"), "114"); // spent
+    auto funds = ask("116");
+    EXPECT_EQ(funds.get("Action"), "150");
+    EXPECT_FALSE(funds.has("ErrorMessage"));
+    EXPECT_EQ(funds.errorNo(), 0);
+
+    const char* page = "StartPos=0\r\nMaxCount=10\r\nVolume=10\r\n";
+    auto holdings = ask("117", page);
+    EXPECT_FALSE(holdings.has("StockIndex"));
+    EXPECT_FALSE(holdings.has("KeepPriceIndex"));
+    EXPECT_TRUE(holdings.has("MaxCount"));
+    ASSERT_GE(holdings.rows.size(), 4u);
+    EXPECT_EQ(holdings.rows[2].size(), holdings.rows[0].size());     // titles and even rows whole
+    EXPECT_EQ(holdings.rows[1].size() + 1, holdings.rows[0].size()); // odd rows a cell short
+    EXPECT_TRUE(ask("117", page).has("StockIndex"));
+
+    auto orders = ask("113", page);
+    EXPECT_FALSE(orders.has("MaxCount"));
+    EXPECT_TRUE(orders.has("ContactIndex"));
+    EXPECT_TRUE(ask("113", page).has("MaxCount"));
+
+    auto series = [&] {
+        return client.ask(request("80", "StartPos=0\r\n", "") + "HsString=WYLC.KL0001\r\n");
+    };
+    // Rules of one action act together, so each grid fault in its turn.
+    struct Case {
+        const char* rule;
+        std::size_t size;
+    } cases[] = {{"short-grid", 20u}, {"ragged-grid", 36u + 12u * 30u - 1u}, {"empty-grid", 0u}};
+    for (const Case& c : cases) {
+        server->script().add(std::string(c.rule) + " action=80 times=1");
+        auto grid = series();
+        if (c.size == 0) { // nothing between the tags
+            EXPECT_NE(grid.raw.find("<GRID0></GRID0>"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(grid.hasBinary) << c.rule;
+        EXPECT_EQ(grid.binary.size(), c.size) << c.rule;
+    }
+    EXPECT_EQ(series().binary.size(), 36u + 12u * 30u);
+}
+
+TEST_F(TradesimProtocol, ADuplicatedHeaderKeyIsAViolationAndStopReadingGoesDeaf) {
+    start("stop-reading action=116");
+    EXPECT_EQ(client.ask("Action=200\r\nReqno=8\r\n" + header(5, 9, "")).errorNo(), 0);
+    EXPECT_TRUE(hasViolation(*server, "duplicate-header"));
+    server->clearViolations();
+    EXPECT_EQ(client.ask("Action=200\r\n" + header(5, 10, "")).errorNo(), 0);
+    EXPECT_FALSE(hasViolation(*server, "duplicate-header"));
+
+    login();
+    std::string payload;
+    client.send(request("116", "", token.c_str()));
+    EXPECT_FALSE(client.next(payload, 0.2));
+    client.send(request("122", "", token.c_str())); // no longer read at all
+    EXPECT_FALSE(client.next(payload, 0.2));
+    EXPECT_FALSE(client.closedByPeer());
 }
 
 TEST_F(TradesimProtocol, TransportFaultsActOnTheConnection) {

@@ -1,5 +1,6 @@
 #include "Faults.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -64,6 +65,26 @@ bool Faults::apply(const std::string& script, std::string* error) {
         std::string word = item.substr(0, sp);
         std::string arg = sp == std::string::npos ? std::string() : trim(item.substr(sp));
         bool ok = true;
+        // Trailing type= and times= words aim the directive.
+        Aim aim;
+        bool aimed = false, aimOk = true;
+        for (;;) {
+            std::size_t last = arg.find_last_of(" \t");
+            std::string tail = last == std::string::npos ? arg : arg.substr(last + 1);
+            std::string rest = last == std::string::npos ? std::string() : trim(arg.substr(0, last));
+            if (tail.rfind("type=", 0) == 0) {
+                char* end = nullptr;
+                unsigned long t = std::strtoul(tail.c_str() + 5, &end, 16);
+                aimOk = aimOk && tail.size() > 5 && *end == '\0' && t > 0 && t <= 0xFFFF;
+                aim.type = static_cast<std::uint16_t>(t);
+            } else if (tail.rfind("times=", 0) == 0) {
+                aimOk = aimOk && toInt(tail.substr(6), aim.times) && aim.times > 0;
+            } else {
+                break;
+            }
+            aimed = true;
+            arg = rest;
+        }
         if (word == "refuse-connections") {
             refuseConnections = true;
         } else if (word == "no-login") {
@@ -101,9 +122,24 @@ bool Faults::apply(const std::string& script, std::string* error) {
                 ok = false;
         } else if (word == "bad-counts") {
             badCounts = true;
+        } else if (word == "stale") {
+            stale = true;
+            if (arg == "sequence")
+                staleSequence = true;
+            else
+                ok = ok && (arg.empty() || arg == "key");
+        } else if (word == "no-data") {
+            noData = true;
+        } else if (word == "ticks-as-0603") {
+            ticksAs0603 = true;
+        } else if (word == "stop-reading") {
+            stopReading = true;
         } else {
             ok = false;
         }
+        ok = ok && aimOk;
+        if (ok && aimed)
+            aims[word] = aim;
         if (!ok) {
             if (error)
                 *error = item;
@@ -111,6 +147,64 @@ bool Faults::apply(const std::string& script, std::string* error) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Switches one directive off.
+void switchOff(Faults& f, const std::string& word) {
+    if (word == "refuse-connections")
+        f.refuseConnections = false;
+    else if (word == "no-login")
+        f.noLogin = false;
+    else if (word == "refuse-login")
+        f.refuseLogin = false;
+    else if (word == "close-after")
+        f.closeAfter = -1;
+    else if (word == "close-mid-frame")
+        f.closeMidFrame = -1;
+    else if (word == "garbage")
+        f.garbage = false;
+    else if (word == "negative-length")
+        f.negativeLength = false;
+    else if (word == "zero-frame")
+        f.zeroFrame = false;
+    else if (word == "split")
+        f.split = false;
+    else if (word == "coalesce")
+        f.coalesce = false;
+    else if (word == "slow")
+        f.slow = 0.0;
+    else if (word == "silent")
+        f.silent = false;
+    else if (word == "bad-envelope")
+        f.badEnvelope = Faults::Envelope::None;
+    else if (word == "bad-counts")
+        f.badCounts = false;
+    else if (word == "stale")
+        f.stale = false;
+    else if (word == "no-data")
+        f.noData = false;
+    else if (word == "ticks-as-0603")
+        f.ticksAs0603 = false;
+    else if (word == "stop-reading")
+        f.stopReading = false;
+}
+
+} // namespace
+
+Faults Faults::forAsk(const std::vector<std::uint16_t>& types) {
+    Faults now = *this;
+    now.aims.clear();
+    for (auto& [word, aim] : aims) {
+        bool hit = aim.times != 0 &&
+                   (aim.type == 0 || std::find(types.begin(), types.end(), aim.type) != types.end());
+        if (!hit)
+            switchOff(now, word);
+        else if (aim.times > 0)
+            --aim.times;
+    }
+    return now;
 }
 
 } // namespace quotesim

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace quotesim {
 
@@ -27,6 +30,16 @@ namespace quotesim {
 //                             zero-length, wrong-length (default) or corrupt
 //   bad-counts                answers announce more records than they carry, and
 //                             compound answers announce more parts than they hold
+//   stale [key|sequence]      answer with the previous ask's key (default) or
+//                             sequence byte, as a late answer to an older ask would
+//   no-data                   answer "no data" (0x0206) instead of the real answer
+//   ticks-as-0603             answer tick asks (0x060C) with the type 0x0603
+//   stop-reading              after the login answer, read nothing more from the
+//                             connection (pushes still go out)
+//
+// Any directive may end with type=XXXX (the hex ask type it acts on, the
+// login 0122, keep-alive 0905 and push 0A01 included; for a compound ask the
+// type of any part) and times=N (it acts on the next N such asks only).
 struct Faults {
     enum class Envelope { None, ZeroLength, WrongLength, Corrupt };
 
@@ -45,6 +58,24 @@ struct Faults {
     bool silent = false;
     Envelope badEnvelope = Envelope::None;
     bool badCounts = false;
+    bool stale = false;
+    bool staleSequence = false;  // with stale: the sequence byte rather than the key
+    bool noData = false;
+    bool ticksAs0603 = false;
+    bool stopReading = false;
+
+    // Where a directive acts: an ask type (0: every one) and a number of
+    // asks (-1: for ever). By directive word.
+    struct Aim {
+        std::uint16_t type = 0;
+        int times = -1;
+    };
+    std::map<std::string, Aim> aims;
+
+    // The faults that act on one ask of these types: aimed directives that
+    // miss are off in the copy, and each aimed directive that acts spends
+    // one of its times here.
+    Faults forAsk(const std::vector<std::uint16_t>& types);
 
     // Applies a script on top of the current settings. Answers false, with the
     // offending directive in *error, when a directive is unknown or malformed

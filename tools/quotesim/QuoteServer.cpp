@@ -25,6 +25,10 @@ struct Connection {
     bool loginAnswered = false;
     bool closed = false;
     int answers = 0;  // answer frames sent after the login answer
+    bool deaf = false;  // stop-reading: what comes in is dropped unread
+    bool asked = false;  // an ask with a head came before (for stale answers)
+    std::uint8_t lastIndex = 0;
+    std::uint32_t lastKey = 0;
     Session session;
 };
 
@@ -142,6 +146,8 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         Connection* c = find(id);
         if (!c)
             return;
+        if (c->deaf)
+            return;
         c->in.append(bytes.data(), bytes.size());
         // Bounded: each pass consumes at least one byte or stops.
         while (!c->closed) {
@@ -177,39 +183,57 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         std::string tag = "#" + std::to_string(c.id) + " ";
         ByteReader r(req);
         std::uint16_t type = req.size() >= 2 ? r.u16(0) : 0;
+        std::vector<std::string> parts;
+        bool compoundOk = type == proto::Compound && req.size() >= proto::kAskHead && splitCompound(req, parts);
+        std::vector<std::uint16_t> types{type};
+        for (const std::string& part : parts)
+            if (part.size() >= 2)
+                types.push_back(ByteReader(part).u16(0));
+        auto aimOf = [this](const char* word) {
+            auto it = opt.faults.aims.find(word);
+            return it == opt.faults.aims.end() ? std::uint16_t(0) : it->second.type;
+        };
+        const std::uint16_t noDataType = aimOf("no-data");
+        const Faults f = opt.faults.forAsk(types);
 
+        if (f.stopReading && c.loginAnswered) {
+            log(tag + describe(req) + " -> not answered, the connection is no longer read (stop-reading)");
+            c.deaf = true;
+            c.in.clear();
+            return;
+        }
         if (req.size() == 4 && type == proto::KeepAlive) {
-            if (opt.faults.silent && c.loginAnswered) {
+            if (f.silent && c.loginAnswered) {
                 log(tag + "keep-alive (silent)");
                 return;
             }
             log(tag + "keep-alive");
             std::string ka("\x05\x09\x00\x00", 4);
-            send(c, {ka}, false);
+            send(c, {ka}, false, f);
             return;
         }
         if (type == proto::ServerLogin) {
-            if (opt.faults.noLogin) {
+            if (f.noLogin) {
                 log(tag + describe(req) + " -> not answered (no-login)");
                 return;
             }
             ByteWriter w;
             w.raw(proto::answerHead(req, proto::ServerLogin));
-            if (opt.faults.refuseLogin) {
-                std::string text = utf8ToGb(opt.faults.refuseText);
+            if (f.refuseLogin) {
+                std::string text = utf8ToGb(f.refuseText);
                 w.i16(1).i16(0).i32(static_cast<std::int32_t>(text.size())).raw(text);
                 log(tag + describe(req) + " -> refused");
             } else {
                 w.i16(0).i16(0).i32(0);
                 log(tag + describe(req) + " -> accepted");
             }
-            send(c, {w.take()}, true);
-            c.loginAnswered = !opt.faults.refuseLogin;
-            if (c.loginAnswered && opt.faults.closeAfter == 0)
+            send(c, {w.take()}, true, f);
+            c.loginAnswered = !f.refuseLogin;
+            if (c.loginAnswered && f.closeAfter == 0)
                 close(c, "close-after 0");
             return;
         }
-        if (opt.faults.silent && c.loginAnswered) {
+        if (f.silent && c.loginAnswered) {
             log(tag + describe(req) + " -> not answered (silent)");
             return;
         }
@@ -219,10 +243,25 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         }
         std::vector<std::string> answers;
         std::string line = tag + describe(req);
+        // The forced "no data" and the tick answer's other type.
+        auto answerOne = [&](const std::string& ask) {
+            std::uint16_t t = ByteReader(ask).u16(0);
+            if (f.noData && (noDataType == 0 || noDataType == t)) {
+                answers.push_back(proto::answerHead(ask, proto::NoData));
+                return;
+            }
+            std::size_t from = answers.size();
+            responder->answer(ask, c.session, answers);
+            if (f.ticksAs0603)
+                for (std::size_t i = from; i < answers.size(); ++i)
+                    if (answers[i].size() >= 2 && ByteReader(answers[i]).u16(0) == proto::LimitTick) {
+                        answers[i][0] = static_cast<char>(proto::TickAnswer & 0xFF);
+                        answers[i][1] = static_cast<char>(proto::TickAnswer >> 8);
+                    }
+        };
         if (type == proto::Compound) {
-            std::vector<std::string> parts;
             std::string what;
-            if (!splitCompound(req, parts)) {
+            if (!compoundOk) {
                 log(line + " -> malformed compound, dropped");
                 return;
             }
@@ -231,23 +270,44 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
                 what += describe(part);
                 if (ByteReader(part).u16(0) == proto::Compound || part.size() < proto::kAskHead)
                     continue;  // no nesting; a part without a whole head gets no answer
-                responder->answer(part, c.session, answers);
+                answerOne(part);
             }
             line += what + (what.empty() ? "" : "]");
             // The lengths of a compound answer are read as signed 16-bit
             // numbers: a longer part goes out on its own, like every part.
             bool fits = std::all_of(answers.begin(), answers.end(), [](const std::string& a) { return a.size() <= 0x7FFF; });
             if (opt.compoundWhole && !answers.empty() && fits)
-                answers = {joinCompound(req, answers)};
+                answers = {joinCompound(req, answers, f)};
         } else {
-            responder->answer(req, c.session, answers);
+            answerOne(req);
         }
+        // A stale answer carries the previous ask's key or sequence byte
+        // (before the first ask: this one's with a high bit flipped).
+        std::uint8_t index = r.u8(2);
+        std::uint32_t key = r.u32(4);
+        if (f.stale) {
+            for (std::string& a : answers) {
+                if (a.size() < 8)
+                    continue;
+                if (f.staleSequence) {
+                    a[2] = static_cast<char>(c.asked ? c.lastIndex : index ^ 0x80);
+                } else {
+                    std::uint32_t k = c.asked ? c.lastKey : key ^ 0x80000000u;
+                    for (int b = 0; b < 4; ++b)
+                        a[4 + static_cast<std::size_t>(b)] = static_cast<char>(k >> (8 * b));
+                }
+            }
+            line += " (stale)";
+        }
+        c.asked = true;
+        c.lastIndex = index;
+        c.lastKey = key;
         std::size_t bytes = 0;
         for (auto& a : answers)
             bytes += a.size();
         log(line + " -> " + std::to_string(answers.size()) + " answer(s), " + std::to_string(bytes) + " bytes");
         if (!answers.empty())
-            send(c, std::move(answers), false);
+            send(c, std::move(answers), false, f);
     }
 
     static bool splitCompound(const std::string& req, std::vector<std::string>& parts) {
@@ -266,7 +326,7 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         return true;
     }
 
-    std::string joinCompound(const std::string& req, const std::vector<std::string>& answers) {
+    std::string joinCompound(const std::string& req, const std::vector<std::string>& answers, const Faults& f) {
         ByteWriter w;
         w.raw(proto::answerHead(req, proto::Compound));
         w.i16(static_cast<std::int16_t>(answers.size()));
@@ -275,24 +335,24 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         for (auto& a : answers)
             w.raw(a);
         std::string out = w.take();
-        if (opt.faults.badCounts && out.size() >= 18) {
+        if (f.badCounts && out.size() >= 18) {
             out[16] = '\xFF';
             out[17] = '\x7F';
         }
         return out;
     }
 
-    std::string wrap(std::string answer, bool login) {
-        if (!login && opt.faults.badCounts && answer.size() > 20) {
+    std::string wrap(std::string answer, bool login, const Faults& f) {
+        if (!login && f.badCounts && answer.size() > 20) {
             answer[16] = '\xFF';
             answer[17] = '\x7F';
         }
         bool zip = opt.zipThreshold >= 0 && answer.size() >= static_cast<std::size_t>(opt.zipThreshold);
-        if (!login && opt.faults.badEnvelope != Faults::Envelope::None) {
+        if (!login && f.badEnvelope != Faults::Envelope::None) {
             std::string e = proto::envelope(answer);
             ByteWriter w;
             w.raw(e);
-            switch (opt.faults.badEnvelope) {
+            switch (f.badEnvelope) {
             case Faults::Envelope::ZeroLength:
                 w.putI32(8, 0);
                 break;
@@ -314,14 +374,13 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
     }
 
     // Frames and writes the answers of one request, playing the faults.
-    void send(Connection& c, std::vector<std::string> answers, bool login) {
-        const Faults& f = opt.faults;
+    void send(Connection& c, std::vector<std::string> answers, bool login, const Faults& f) {
         std::vector<std::string> writes;
         bool closeAfterWrites = false;
         const char* why = "";
         bool keepAlive = !login && answers.size() == 1 && answers[0].size() == 4 && answers[0][0] == '\x05';
         for (auto& a : answers) {
-            std::string fr = proto::frame(keepAlive ? a : wrap(std::move(a), login));
+            std::string fr = proto::frame(keepAlive ? a : wrap(std::move(a), login, f));
             std::string pre;
             if (f.garbage)
                 pre += junk(junkCounter++);
@@ -356,19 +415,20 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
         if (f.slow > 0) {
             std::weak_ptr<Impl> weak = weak_from_this();
             int id = c.id;
-            core::Timer::once(f.slow, [weak, id, writes = std::move(writes), closeAfterWrites, why]() {
+            bool split = f.split;
+            core::Timer::once(f.slow, [weak, id, writes = std::move(writes), closeAfterWrites, why, split]() {
                 if (auto self = weak.lock())
                     if (Connection* cc = self->find(id))
-                        self->write(*cc, writes, closeAfterWrites, why);
+                        self->write(*cc, writes, closeAfterWrites, why, split);
             });
             return;
         }
-        write(c, writes, closeAfterWrites, why);
+        write(c, writes, closeAfterWrites, why, f.split);
     }
 
-    void write(Connection& c, const std::vector<std::string>& writes, bool closeAfter, const char* why) {
+    void write(Connection& c, const std::vector<std::string>& writes, bool closeAfter, const char* why, bool split) {
         for (const auto& w : writes) {
-            if (opt.faults.split) {
+            if (split) {
                 for (char ch : w) {
                     c.socket->write(&ch, 1);
                     ++writeCount;
@@ -388,14 +448,17 @@ struct QuoteServer::Impl : std::enable_shared_from_this<QuoteServer::Impl> {
             ids.push_back(id);
         for (int id : ids) {
             Connection* c = find(id);
-            if (!c || !c->loginAnswered || opt.faults.silent || c->session.subscription.empty())
+            if (!c || !c->loginAnswered || c->session.subscription.empty())
+                continue;
+            const Faults f = opt.faults.forAsk({proto::AutoPush});
+            if (f.silent)
                 continue;
             std::string p = responder->push(c->session);
             if (p.empty())
                 continue;
             log("#" + std::to_string(id) + " push " + std::to_string(c->session.subscription.size()) + " code(s), " +
                 std::to_string(p.size()) + " bytes");
-            send(*c, {std::move(p)}, false);
+            send(*c, {std::move(p)}, false, f);
         }
     }
 

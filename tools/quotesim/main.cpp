@@ -32,10 +32,12 @@ const char* const kUsage =
     "  --trading-moment         print \"YYYYMMDD HH:MM:SS\": now when a session runs, else\n"
     "                           10:00 of the last trading day, and exit\n"
     "\n"
-    "Fault directives (--script/--faults, one per line or separated by ';'):\n"
+    "Fault directives (--script/--faults, one per line or separated by ';'; each may end\n"
+    "with type=XXXX (hex ask type) and times=N to aim it at one ask type and a number of asks):\n"
     "  refuse-connections | no-login | refuse-login [TEXT] | close-after N | close-mid-frame N\n"
     "  garbage | negative-length | zero-frame | split | coalesce | slow SECONDS | silent\n"
-    "  bad-envelope [zero-length|wrong-length|corrupt] | bad-counts\n";
+    "  bad-envelope [zero-length|wrong-length|corrupt] | bad-counts | stop-reading\n"
+    "  stale [key|sequence] | no-data | ticks-as-0603\n";
 
 int usage(const char* why) {
     std::fprintf(stderr, "quotesim: %s\n%s", why, kUsage);

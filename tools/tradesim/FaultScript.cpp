@@ -97,10 +97,31 @@ bool FaultScript::add(std::string_view script, std::string* error) {
             rule.verb = Verb::WrongKey;
         else if (v == "no-action")
             rule.verb = Verb::NoAction;
+        else if (v == "other-action") {
+            rule.verb = Verb::OtherAction;
+            ok = args.size() <= 1;
+            if (ok && !args.empty())
+                rule.message = Request::upper(args[0]);
+        } else if (v == "no-index-fields")
+            rule.verb = Verb::NoIndexFields;
+        else if (v == "ragged-rows")
+            rule.verb = Verb::RaggedRows;
+        else if (v == "no-maxcount")
+            rule.verb = Verb::NoMaxCount;
+        else if (v == "no-message")
+            rule.verb = Verb::NoMessage;
+        else if (v == "short-grid")
+            rule.verb = Verb::ShortGrid;
+        else if (v == "ragged-grid")
+            rule.verb = Verb::RaggedGrid;
+        else if (v == "empty-grid")
+            rule.verb = Verb::EmptyGrid;
+        else if (v == "stop-reading")
+            rule.verb = Verb::StopReading;
         else
             ok = false;
         bool takesArgs = rule.verb == Verb::CloseAfter || rule.verb == Verb::Garbage || rule.verb == Verb::Slow ||
-                         rule.verb == Verb::Error;
+                         rule.verb == Verb::Error || rule.verb == Verb::OtherAction;
         if (ok && !takesArgs && !args.empty())
             ok = false;
         if (!ok) {

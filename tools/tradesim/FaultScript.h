@@ -22,8 +22,17 @@ namespace tradesim {
 //   slow SECONDS               delay the answer (with split: between bytes)
 //   error ERRNO [MESSAGE...]   answer with this error number and message
 //   no-key                     leave "IphoneKey" out of the answer
-//   wrong-key                  answer with another IphoneKey
+//   wrong-key                  answer with an IphoneKey no screen holds (a high bit flipped)
 //   no-action                  leave "Action" out of the answer
+//   other-action [CODE]        answer as another Action (default: one the request is not)
+//   no-index-fields            leave out the column-index fields (StockIndex, ...)
+//   ragged-rows                every other data row of the grid one cell short
+//   no-maxcount                leave "MaxCount" out
+//   no-message                 leave "ErrorMessage" out (of a success too)
+//   short-grid                 a binary grid cut to 20 bytes, shorter than its own head
+//   ragged-grid                a binary grid that ends inside a record
+//   empty-grid                 a binary grid without bytes
+//   stop-reading               stop reading the connection: nothing more is answered
 class FaultScript {
 public:
     enum class Verb {
@@ -40,6 +49,15 @@ public:
         NoKey,
         WrongKey,
         NoAction,
+        OtherAction,
+        NoIndexFields,
+        RaggedRows,
+        NoMaxCount,
+        NoMessage,
+        ShortGrid,
+        RaggedGrid,
+        EmptyGrid,
+        StopReading,
     };
 
     struct Rule {

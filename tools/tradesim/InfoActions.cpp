@@ -238,16 +238,16 @@ void Brokerage::wealthSeries(const std::string& code, Reply& r) {
         r.fail(kErrRefused, "理财产品不存在");
         return;
     }
-    // Working days before today, oldest first, ending at the product's
+    // Trading days before today, oldest first, ending at the product's
     // current value.
     int t = today();
     long long day = daysFromCivil(t / 10000, t / 100 % 100, t % 100);
     std::vector<int> dates;
     for (long long d = day - 1; static_cast<int>(dates.size()) < p->days && d > day - 4000; --d) {
-        long long wd = ((d % 7) + 7 + 4) % 7; // 1970-01-01 was a Thursday
-        if (wd == 0 || wd == 6)
+        int date = civilFromDays(d);
+        if (!isTradingDate(date))
             continue;
-        dates.push_back(civilFromDays(d));
+        dates.push_back(date);
     }
     std::reverse(dates.begin(), dates.end());
     std::vector<long long> unit(dates.size());

@@ -76,6 +76,19 @@ Reply& Reply::fail(long error, std::string_view message) {
     return *this;
 }
 
+void Reply::removeField(std::string_view key) {
+    std::string k = Request::upper(key);
+    std::erase_if(m_fields, [&](const auto& f) { return Request::upper(f.first) == k; });
+}
+
+void Reply::removeFieldsEndingWith(std::string_view suffix) {
+    std::string s = Request::upper(suffix);
+    std::erase_if(m_fields, [&](const auto& f) {
+        std::string k = Request::upper(f.first);
+        return k.size() > s.size() && k.compare(k.size() - s.size(), s.size(), s) == 0;
+    });
+}
+
 std::string Reply::cleanValue(std::string_view v) {
     std::string out(v);
     for (char& c : out)
@@ -105,7 +118,8 @@ std::string Reply::encode() const {
     if (withIphoneKey)
         line("IphoneKey", iphoneKey);
     line("ErrorNo", std::to_string(errorNo));
-    line("ErrorMessage", errorMessage);
+    if (withErrorMessage)
+        line("ErrorMessage", errorMessage);
     for (const auto& f : m_fields)
         line(f.first, f.second);
     std::string out = TextCodec::gb(text);

@@ -21,6 +21,7 @@ public:
     std::string iphoneKey;
     bool withAction = true;
     bool withIphoneKey = true;
+    bool withErrorMessage = true;
     long errorNo = 0;
     std::string errorMessage;
 
@@ -51,6 +52,13 @@ public:
     Reply& setGridText(std::string text);
 
     Reply& fail(long error, std::string_view message);
+
+    // For the fault script: fields taken out, rows and binary grids damaged.
+    void removeField(std::string_view key);
+    void removeFieldsEndingWith(std::string_view suffix);
+    std::vector<Row>& mutableRows() { return m_rows; }
+    bool isBinary() const { return m_isBinary; }
+    std::string& mutableBinary() { return m_binary; }
     bool failed() const { return errorNo < 0; }
 
     // The wire text (GB18030).

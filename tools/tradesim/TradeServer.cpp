@@ -32,6 +32,7 @@ struct TradeServer::Connection {
     bool busy = false;
     std::size_t skippedSeen = 0;
     std::size_t badHeadsSeen = 0;
+    bool deaf = false; // the stop-reading fault: what comes in is no longer read
 
     explicit Connection(std::size_t maxPayload) : reader(maxPayload) {}
 };
@@ -193,6 +194,8 @@ void TradeServer::onBytes(std::uint64_t id, const char* data, std::size_t length
     if (it == m_connections.end())
         return;
     std::shared_ptr<Connection> c = it->second;
+    if (c->deaf)
+        return;
     auto payloads = c->reader.feed(std::string_view(data, length));
     if (c->reader.skippedBytes() != c->skippedSeen) {
         flag("garbage", std::to_string(c->reader.skippedBytes() - c->skippedSeen) + " bytes outside frames");
@@ -223,6 +226,10 @@ void TradeServer::handle(const std::shared_ptr<Connection>& c, const std::string
         flag("bad-text", "value of " + k + " is not GB18030");
     if (action.empty())
         flag("no-action", "the request has no Action line");
+    for (const char* k : {"Action", "Token", "IphoneKey", "Reqno"})
+        if (q.all(k).size() > 1)
+            flag("duplicate-header", std::string(k) + " given " + std::to_string(q.all(k).size()) + " times (Action " +
+                                         (action.empty() ? std::string("?") : action) + ")");
     long long keyValue = 0;
     if (!q.has("IphoneKey"))
         flag("no-iphonekey", "Action " + action);
@@ -257,6 +264,11 @@ void TradeServer::handle(const std::shared_ptr<Connection>& c, const std::string
             say(head + " -> no answer (fault: " + r.text + ")");
             return;
         }
+        if (r.verb == FaultScript::Verb::StopReading) {
+            say(head + " -> no answer, the connection is no longer read (fault: " + r.text + ")");
+            c->deaf = true;
+            return;
+        }
         if (r.verb == FaultScript::Verb::CloseBeforeReply) {
             say(head + " -> closed before answering (fault: " + r.text + ")");
             close(c->id);
@@ -283,7 +295,40 @@ void TradeServer::handle(const std::shared_ptr<Connection>& c, const std::string
             reply.withIphoneKey = false;
             break;
         case FaultScript::Verb::WrongKey:
-            reply.iphoneKey = std::to_string(keyValue + 1);
+            // A key no screen holds: the screens number theirs upwards from
+            // small values, so a neighbour might still belong to one.
+            reply.iphoneKey = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(keyValue) ^ 0x40000000u));
+            break;
+        case FaultScript::Verb::OtherAction:
+            reply.action = !r.message.empty() ? r.message : Request::upper(action) == "114" ? "113" : "114";
+            break;
+        case FaultScript::Verb::NoIndexFields:
+            reply.removeFieldsEndingWith("Index");
+            break;
+        case FaultScript::Verb::RaggedRows: {
+            auto& rows = reply.mutableRows();
+            for (std::size_t k = 1; k < rows.size(); k += 2)
+                if (!rows[k].empty())
+                    rows[k].pop_back();
+            break;
+        }
+        case FaultScript::Verb::NoMaxCount:
+            reply.removeField("MaxCount");
+            break;
+        case FaultScript::Verb::NoMessage:
+            reply.withErrorMessage = false;
+            break;
+        case FaultScript::Verb::ShortGrid:
+            if (reply.isBinary())
+                reply.mutableBinary().resize(std::min<std::size_t>(reply.mutableBinary().size(), 20));
+            break;
+        case FaultScript::Verb::RaggedGrid:
+            if (reply.isBinary() && !reply.mutableBinary().empty())
+                reply.mutableBinary().pop_back();
+            break;
+        case FaultScript::Verb::EmptyGrid:
+            if (reply.isBinary())
+                reply.mutableBinary().clear();
             break;
         case FaultScript::Verb::NoAction:
             reply.withAction = false;

@@ -52,7 +52,8 @@ public:
     // Something a client did that the protocol does not allow.
     struct Violation {
         std::string kind; // reqno-missing, reqno-not-rising, no-iphonekey, bad-iphonekey,
-                          // no-action, stray-line, bad-text, garbage, bad-head
+                          // no-action, stray-line, bad-text, garbage, bad-head,
+                          // duplicate-header (Action, Token, IphoneKey or Reqno twice)
         std::string detail;
     };
 

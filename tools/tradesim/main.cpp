@@ -40,8 +40,10 @@ const char* const kUsage =
     "\n"
     "Fault rules (--script, one per line or separated by ';'; each may end with\n"
     "action=CODE and times=N to aim it at one action and a number of requests):\n"
-    "  refuse | drop | silent | close-after N | close-before-reply | close-mid-frame\n"
-    "  garbage N | split | slow SECONDS | error ERRNO [MESSAGE] | no-key | wrong-key | no-action\n";
+    "  refuse | drop | silent | stop-reading | close-after N | close-before-reply | close-mid-frame\n"
+    "  garbage N | split | slow SECONDS | error ERRNO [MESSAGE] | no-key | wrong-key | no-action\n"
+    "  other-action [CODE] | no-index-fields | ragged-rows | no-maxcount | no-message\n"
+    "  short-grid | ragged-grid | empty-grid\n";
 
 void usage() { std::fputs(kUsage, stderr); }
 
