@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/QPVCSystermConfig.h"
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCCommRecords.h"
 #include "comm/QPVCSession.h"
@@ -46,8 +47,9 @@ inline void Run(const uint8_t* data, std::size_t size, int nTransType) {
     static bool once = [] {
         core::Clock::useVirtual(0.0);
         // Small caps keep the fuzzer from spending its time on huge blocks.
-        QPVCSession::s_nQuotePacketCap = 1 << 16;
-        QPVCSession::s_nTradePacketCap = 1 << 16;
+        g_pSystermConfig = std::make_unique<QPVCSystermConfig>();
+        g_pSystermConfig->m_nQuotePacketCap = 1 << 16;
+        g_pSystermConfig->m_nTradePacketCap = 1 << 16;
         return true;
     }();
     (void)once;

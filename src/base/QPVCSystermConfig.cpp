@@ -44,6 +44,11 @@ int32_t checkedPort(int32_t port, int32_t fallback) {
     return (port >= 1 && port <= 65535) ? port : fallback;
 }
 
+// A bound from the file: positive and below the int range's end, else the default.
+int32_t checkedBound(long value, int32_t fallback) {
+    return (value >= 1 && value <= 0x7FFFFF00L) ? static_cast<int32_t>(value) : fallback;
+}
+
 } // namespace
 
 QPVCSystermConfig::QPVCSystermConfig() : m_pProfile(std::make_unique<QPVCProfileManager>()) {}
@@ -125,6 +130,14 @@ void QPVCSystermConfig::Load() {
     // The zone of dates the user sees and queries carry; a bad name keeps the default.
     if (!core::DateTime::setLocalZone(text("TimeZone", "Asia/Shanghai")))
         core::DateTime::setLocalZone("Asia/Shanghai");
+
+    auto bound = [&](const char* key, int32_t def) { return checkedBound(p.GetLong(kSection, key, def), def); };
+    m_nQuotePacketCap = bound("QuotePacketCap", kDefaultQuotePacketCap);
+    m_nTradePacketCap = bound("TradePacketCap", kDefaultTradePacketCap);
+    m_nSendQueueFrames = bound("SendQueueFrames", kDefaultSendQueueFrames);
+    m_nSendQueueBytes = bound("SendQueueBytes", kDefaultSendQueueBytes);
+    m_nUnzipCap = bound("UnzipCap", kDefaultUnzipCap);
+    m_nConnectTimeout = bound("ConnectTimeout", kDefaultConnectTimeout);
 }
 
 void QPVCSystermConfig::SetFixedFields() {

@@ -58,6 +58,25 @@ public:
     // The client id of the trading requests' "from=" line.
     QPVCHqDataBuffer m_strClientFrom;
 
+    // Bounds of the channels. A value in the file that is not a positive
+    // number (or too large to be one) leaves the default in force.
+    static constexpr int32_t kDefaultQuotePacketCap = 64 * 1024 * 1024;
+    static constexpr int32_t kDefaultTradePacketCap = 8 * 1024 * 1024;
+    static constexpr int32_t kDefaultSendQueueFrames = 4096;
+    static constexpr int32_t kDefaultSendQueueBytes = 64 * 1024 * 1024;
+    static constexpr int32_t kDefaultUnzipCap = 64 * 1024 * 1024;
+    static constexpr int32_t kDefaultConnectTimeout = 15;
+    // Largest packet each channel accepts ("QuotePacketCap", "TradePacketCap").
+    int32_t m_nQuotePacketCap = kDefaultQuotePacketCap;
+    int32_t m_nTradePacketCap = kDefaultTradePacketCap;
+    // Frames and bytes a session's send queue holds ("SendQueueFrames", "SendQueueBytes").
+    int32_t m_nSendQueueFrames = kDefaultSendQueueFrames;
+    int32_t m_nSendQueueBytes = kDefaultSendQueueBytes;
+    // Largest answer a compressed envelope may announce ("UnzipCap").
+    int32_t m_nUnzipCap = kDefaultUnzipCap;
+    // Seconds a connection may take to become ready ("ConnectTimeout").
+    int32_t m_nConnectTimeout = kDefaultConnectTimeout;
+
     // Fixed at load.
     uint32_t m_clNineCellBG = 0;
     uint8_t m_cLocalPhoneInfo = 0;

@@ -30,6 +30,9 @@ QPVCCommDataManager::QPVCCommDataManager(int nTransType)
 QPVCCommDataManager::~QPVCCommDataManager() {
     m_theHeartPackTimer.invalidate();
     m_tmAutoConnect.invalidate();
+    m_tmReconnect.invalidate();
+    for (auto& f : m_ayCarried)
+        std::fill(f.bytes.begin(), f.bytes.end(), 0);
     for (CCommMsg* p : m_pObjList.GetAll())
         if (auto* pBase = dynamic_cast<QPVCCommMsgBase*>(p))
             pBase->DetachCommDataManager(this);
@@ -143,7 +146,24 @@ void QPVCCommDataManager::ResetAllComm() {
     s_fnNotifier = nullptr;
     g_nToolbarHeight = 44;
     g_nIndexViewHeight = 44;
-    QPVCSession::ResetLimits();
+}
+
+void QPVCCommDataManager::ReconnectPaced() {
+    if (!g_pComm)
+        return;
+    QPVCCommDataManager& m = *g_pComm;
+    m.m_tmReconnect.invalidate();
+    m.m_tmReconnect = core::Timer::once(kReconnectDeferral, [] {
+        if (!g_pComm)
+            return;
+        QPVCCommDataManager& q = *g_pComm;
+        // Someone opened the channel meanwhile.
+        if (q.m_pSession && !q.m_pSession->IsEnded())
+            return;
+        if (q.m_tmLastConnect >= 0 && core::Clock::now() - q.m_tmLastConnect < kMinConnectInterval)
+            return; // the heartbeat's next tick reconnects
+        InitComm(nullptr, 0);
+    });
 }
 
 // ---------------------------------------------------------------- sessions
@@ -151,10 +171,53 @@ void QPVCCommDataManager::ResetAllComm() {
 void QPVCCommDataManager::InitSession(bool bForce) {
     if (bForce && m_pSession) {
         m_pSession->CloseEx();
+        const int32_t nOld = m_pSession->GetSessionId();
+        std::vector<QPVCSession::QueuedFrame> ay = m_pSession->TakeFrames();
         AddCloseSession(std::move(m_pSession));
+        CarryFrames(std::move(ay), nOld);
     }
     if (!m_pSession)
         m_pSession = std::make_unique<QPVCSession>(this);
+    HandOver();
+}
+
+void QPVCCommDataManager::CarryFrames(std::vector<QPVCSession::QueuedFrame>&& ay, int32_t nSession) {
+    if (ay.empty())
+        return;
+    if (!IsQuote()) {
+        ReportLost(std::move(ay), nSession);
+        return;
+    }
+    m_nCarriedFrom = nSession;
+    for (auto& f : ay)
+        m_ayCarried.push_back(std::move(f));
+    ay.clear();
+}
+
+void QPVCCommDataManager::HandOver() {
+    if (m_ayCarried.empty() || !m_pSession || m_pSession->IsEnded())
+        return;
+    std::vector<QPVCSession::QueuedFrame> ay;
+    ay.swap(m_ayCarried);
+    ReportLost(m_pSession->AdoptFrames(std::move(ay)), m_nCarriedFrom);
+}
+
+void QPVCCommDataManager::ReportLost(std::vector<QPVCSession::QueuedFrame>&& ay, int32_t nSession) {
+    const int32_t nHead = IsQuote() ? QPVCSession::kQuoteHeadSize : QPVCSession::kTradeHeadSize;
+    for (auto& f : ay) {
+        QPVCMacFilePath::WriteLog(IsQuote() ? "行情连接已断开，请求未发送" : "交易连接已断开，请求未发送");
+        CNI_FrameLost rec;
+        rec.m_nSession = nSession;
+        rec.m_nKey = f.nKey;
+        rec.m_nAskType = f.nAskType;
+        if (IsQuote() && f.bytes.size() >= static_cast<std::size_t>(nHead)) {
+            rec.m_pData = f.bytes.data() + nHead;
+            rec.m_nLen = static_cast<int32_t>(f.bytes.size()) - nHead;
+        }
+        FanOut(nullptr, &rec);
+        std::fill(f.bytes.begin(), f.bytes.end(), 0);
+    }
+    ay.clear();
 }
 
 int QPVCCommDataManager::SendData(const char* pData, int32_t nLen) {
@@ -258,7 +321,16 @@ void QPVCCommDataManager::OnAutoConnect() {
 // ---------------------------------------------------------------- records
 
 void QPVCCommDataManager::FanOut(QPVCJyDataParse* pParse, const CNI_General* pRecord) {
+    ++m_nFanDepth;
     m_pObjList.ForEach([&](CCommMsg& listener) { listener.OnCommNotify(pParse, pRecord); });
+    --m_nFanDepth;
+    if (m_nFanDepth > 0 || m_ayDeferred.empty())
+        return;
+    std::vector<CNI_General> ay;
+    ay.swap(m_ayDeferred);
+    for (const CNI_General& rec : ay)
+        if (m_pSession && rec.m_nSession == m_pSession->GetSessionId())
+            FanOut(nullptr, &rec);
 }
 
 int QPVCCommDataManager::OnCommNotify(QPVCJyDataParse* pParse, const CNI_General* pRecord) {
@@ -266,13 +338,27 @@ int QPVCCommDataManager::OnCommNotify(QPVCJyDataParse* pParse, const CNI_General
     if (!pRecord || !m_pSession || pRecord->m_nSession != m_pSession->GetSessionId())
         return 0;
     switch (pRecord->m_nType) {
+    case CNI_TYPE_CONNECTING:
+        // A session opened by a listener while a record is on its way
+        // announces itself once that record has reached everyone.
+        if (m_nFanDepth > 0 && pRecord->m_nSize == static_cast<int32_t>(sizeof(CNI_General)))
+            m_ayDeferred.push_back(*pRecord);
+        else
+            FanOut(pParse, pRecord);
+        break;
     case CNI_TYPE_CONNECT_FAILED:
-    case CNI_TYPE_CLOSED:
+    case CNI_TYPE_CLOSED: {
         // The heartbeat keeps running, so that its next tick reconnects.
         EndHeartPaket(false);
+        const int32_t nOld = m_pSession->GetSessionId();
+        std::vector<QPVCSession::QueuedFrame> ay = m_pSession->TakeFrames();
         AddCloseSession(std::move(m_pSession));
+        CarryFrames(std::move(ay), nOld);
         FanOut(pParse, pRecord);
+        // A listener may have opened the next session during the record.
+        HandOver();
         break;
+    }
     case CNI_TYPE_CONNECTED:
         if (IsQuote()) {
             BegHeartPaket(false);
@@ -291,7 +377,8 @@ int QPVCCommDataManager::OnCommNotify(QPVCJyDataParse* pParse, const CNI_General
             break;
         CNI_ReceiveData rec = *pInfo;
         std::unique_ptr<char[]> pUnpacked;
-        if (!QPVUnZipData(rec.m_pData, &rec, pUnpacked))
+        const int32_t nCap = g_pSystermConfig ? g_pSystermConfig->m_nUnzipCap : QPV_UNZIP_MAX_LENGTH;
+        if (!QPVUnZipData(rec.m_pData, &rec, pUnpacked, nCap))
             break; // a damaged envelope
         FanOut(pParse, &rec);
         break;

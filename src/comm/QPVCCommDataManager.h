@@ -8,9 +8,9 @@
 #include "base/QPVCommGlobals.h" // g_curHQConnect, g_curJYConnect, g_nHQPort, g_nJYPort
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCListenerList.h"
+#include "comm/QPVCSession.h"
 #include "platform/core/Timer.h"
 
-class QPVCSession;
 class QPVCExchangeComm;
 class QPVCHqDisk;
 
@@ -18,10 +18,18 @@ class QPVCHqDisk;
 // listeners of its records. The quote manager also keeps the quote server
 // alive with a heartbeat, reconnects while the channel is down, and sends a
 // request asked for while it was down once the login has been accepted.
+//
+// Frames queued on a quote session that ends or is replaced go to the next
+// session, in order, behind its login ask; a frame that cannot (and every
+// frame left on a trading session: an order is never sent late) is
+// reported to the listeners as a CNI_TYPE_FRAME_LOST record.
 class QPVCCommDataManager : public QPVCCommMsgBase {
 public:
     static constexpr double kHeartSeconds = 20.0;
     static constexpr double kAutoConnectDelay = 1.0;
+    // A reconnect asked for by a listener waits this long, so that it starts
+    // after the record being delivered has reached every listener.
+    static constexpr double kReconnectDeferral = 0.01;
     // Ticks a pending reconnect waits before the next attempt (the 7th tick tries again).
     static constexpr int kReconnectSkipTicks = 5;
     // A request made while the channel is down starts a new connect only when
@@ -47,6 +55,12 @@ public:
     static int SetJYAddress(const char* szAddress, int nPort, bool bForce);
     // The configured default server address.
     static const char* GetDefaultAddress();
+
+    // Reopens the quote channel after a remote close: soon, unless a connect
+    // attempt is younger than kMinConnectInterval; then the heartbeat's next
+    // tick reconnects. A server that closes straight after each login so
+    // costs one connection per heartbeat, not one per round trip.
+    static void ReconnectPaced();
 
     // Where the reconnect box goes (the message boxes once the UI has them).
     // Without one the text goes to the log.
@@ -76,6 +90,8 @@ public:
     const QPVCListenerList& GetListeners() const { return m_pObjList; }
     std::size_t GetClosedCount() const { return m_aySessionList.size(); }
     bool IsHeartRunning() const { return m_theHeartPackTimer.isValid(); }
+    // Frames of ended sessions waiting for the next quote session.
+    std::size_t GetCarriedCount() const { return m_ayCarried.size(); }
 
     std::unique_ptr<QPVCSession> m_pSession;
     bool m_cOpenHeart = true;
@@ -86,12 +102,24 @@ public:
 private:
     void FanOut(QPVCJyDataParse* pParse, const CNI_General* pRecord);
     void EnsureHeartbeat();
+    // The frames a session left behind: kept for the next quote session,
+    // reported lost on the trading channel.
+    void CarryFrames(std::vector<QPVCSession::QueuedFrame>&& ay, int32_t nSession);
+    void HandOver();
+    void ReportLost(std::vector<QPVCSession::QueuedFrame>&& ay, int32_t nSession);
 
     int m_nTransType;
     QPVCListenerList m_pObjList;
     std::vector<std::unique_ptr<QPVCSession>> m_aySessionList;
     core::Timer m_theHeartPackTimer;
     core::Timer m_tmAutoConnect;
+    core::Timer m_tmReconnect;
+    std::vector<QPVCSession::QueuedFrame> m_ayCarried;
+    int32_t m_nCarriedFrom = 0; // the session the carried frames came from
+    // Connecting records of a new session started during a fan-out wait
+    // until it has ended, so listeners see the old session end first.
+    int m_nFanDepth = 0;
+    std::vector<CNI_General> m_ayDeferred;
     double m_tmLastConnect = -1.0; // clock time of the last connect attempt; below 0: none
 
     static int s_nReconnectSkip;

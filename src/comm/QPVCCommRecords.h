@@ -41,6 +41,22 @@ struct CNI_Closed : CNI_General {
     int32_t m_bRemoteClose = 0; // 1: ended by the peer or the socket; 0: a local Close
 };
 
+// A frame that was queued on a session that ended and could not go on a
+// later one (the trading channel never hands frames on, the successor's
+// queue was full): its owner learns it was never sent. The manager reports
+// one record per frame.
+constexpr int32_t CNI_TYPE_FRAME_LOST = 128;
+struct CNI_FrameLost : CNI_General {
+    CNI_FrameLost() {
+        m_nSize = static_cast<int32_t>(sizeof(CNI_FrameLost));
+        m_nType = CNI_TYPE_FRAME_LOST;
+    }
+    int32_t m_nKey = 0;       // quote: the ask's m_lKey; trading: the request's IphoneKey
+    uint16_t m_nAskType = 0;  // quote: the ask's m_nType; trading: 0
+    int32_t m_nLen = 0;       // length of m_pData
+    const char* m_pData = nullptr; // quote: the ask as it was offered; trading: NULL (it was enciphered)
+};
+
 // The record as the given kind when its type and size say it is one; NULL otherwise.
 template <class T> const T* QPVRecordAs(const CNI_General* p, int32_t nType) {
     if (!p || p->m_nType != nType || p->m_nSize != static_cast<int32_t>(sizeof(T)))

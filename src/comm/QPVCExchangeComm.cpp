@@ -26,6 +26,11 @@ int QPVCExchangeComm::OnCommNotify(QPVCJyDataParse*, const CNI_General* pRecord)
         m_pObjList.ForEach([&](CCommMsg& listener) { listener.OnCommNotify(&parse, pRecord); });
         return 0;
     }
+    // A request that never left: its screen (by IphoneKey) ends its wait.
+    if (QPVRecordAs<CNI_FrameLost>(pRecord, CNI_TYPE_FRAME_LOST)) {
+        m_pObjList.ForEach([&](CCommMsg& listener) { listener.OnCommNotify(nullptr, pRecord); });
+        return 0;
+    }
     if (pRecord->m_nType == CNI_TYPE_CONNECTED) {
         m_pObjList.ForEach([&](CCommMsg& listener) { listener.OnRequestData(0, pRecord); });
         return -1;

@@ -8,7 +8,9 @@
 // screens. Every complete reply is parsed once, its token kept for later
 // requests, and the parsed reply handed to every registered screen (each
 // picks its own by IphoneKey); when the channel becomes ready every screen
-// is invited to send its pending request.
+// is invited to send its pending request. A request left unsent when its
+// session ended reaches every screen as a CNI_TYPE_FRAME_LOST record (no
+// reply) carrying its IphoneKey: that screen's wait is over.
 class QPVCExchangeComm : public QPVCCommMsgBase {
 public:
     QPVCExchangeComm() = default;

@@ -1,6 +1,7 @@
 #include "comm/QPVCSession.h"
 
 #include "base/QPVCMacFilePath.h"
+#include "base/QPVCSystermConfig.h"
 #include "base/QPVUnZipData.h"
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCCommRecords.h"
@@ -9,18 +10,16 @@
 #include "protocol/QPVhqstruct.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
 const int16_t g_nJyHeader = 2003;
 
-int32_t QPVCSession::s_nQuotePacketCap = QPVCSession::kDefaultQuoteCap;
-int32_t QPVCSession::s_nTradePacketCap = QPVCSession::kDefaultTradeCap;
-std::size_t QPVCSession::s_nMaxQueueFrames = QPVCSession::kDefaultQueueFrames;
-std::size_t QPVCSession::s_nMaxQueueBytes = QPVCSession::kDefaultQueueBytes;
 
 namespace {
 constexpr uint8_t kMarker[4] = {'2', '0', '0', '3'};
+constexpr char kKeepAlive[4] = {0x05, 0x09, 0x00, 0x00};
 constexpr uint8_t kTradeHead0 = 0xD3;
 constexpr uint8_t kTradeHead1 = 0x07;
 constexpr int kWouldBlock = 10035;
@@ -30,25 +29,54 @@ uint16_t ReadU16(const char* p) {
     std::memcpy(&v, p, 2);
     return v;
 }
+
+// The IphoneKey line of a trading request text, 0 when it has none.
+int32_t IphoneKeyOf(const char* p, int32_t n) {
+    const std::string_view text(p, static_cast<std::size_t>(n));
+    constexpr std::string_view kName = "IphoneKey=";
+    std::size_t at = text.find(kName);
+    while (at != std::string_view::npos && at != 0 && text[at - 1] != '\n')
+        at = text.find(kName, at + 1);
+    if (at == std::string_view::npos)
+        return 0;
+    const char* b = text.data() + at + kName.size();
+    int32_t nKey = 0;
+    std::from_chars(b, text.data() + text.size(), nKey);
+    return nKey;
+}
 } // namespace
 
-void QPVCSession::ResetLimits() {
-    s_nQuotePacketCap = kDefaultQuoteCap;
-    s_nTradePacketCap = kDefaultTradeCap;
-    s_nMaxQueueFrames = kDefaultQueueFrames;
-    s_nMaxQueueBytes = kDefaultQueueBytes;
+int32_t QPVCSession::GetPacketCap(bool bExchange) {
+    if (!g_pSystermConfig)
+        return bExchange ? QPVCSystermConfig::kDefaultTradePacketCap : QPVCSystermConfig::kDefaultQuotePacketCap;
+    return bExchange ? g_pSystermConfig->m_nTradePacketCap : g_pSystermConfig->m_nQuotePacketCap;
+}
+
+std::size_t QPVCSession::GetMaxQueueFrames() {
+    return static_cast<std::size_t>(g_pSystermConfig ? g_pSystermConfig->m_nSendQueueFrames
+                                                     : QPVCSystermConfig::kDefaultSendQueueFrames);
+}
+
+std::size_t QPVCSession::GetMaxQueueBytes() {
+    return static_cast<std::size_t>(g_pSystermConfig ? g_pSystermConfig->m_nSendQueueBytes
+                                                     : QPVCSystermConfig::kDefaultSendQueueBytes);
+}
+
+double QPVCSession::GetConnectTimeout() {
+    return g_pSystermConfig ? g_pSystermConfig->m_nConnectTimeout : QPVCSystermConfig::kDefaultConnectTimeout;
 }
 
 QPVCSession::QPVCSession(QPVCCommMsgBase* pComm) : m_pComm(pComm), m_Id(this) {}
 
 QPVCSession::~QPVCSession() {
     m_tmConfirm.invalidate();
+    m_tmConnect.invalidate();
     m_pComm = nullptr; // a destructor reports nothing
     if (m_pSocket)
         EndSession(false);
     m_SendData.Wipe();
     for (auto& f : m_aySendQueue)
-        std::fill(f.begin(), f.end(), 0);
+        std::fill(f.bytes.begin(), f.bytes.end(), 0);
     ReleaseEx();
 }
 
@@ -132,11 +160,26 @@ int QPVCSession::Connect(const char* szAddress, int nPort, const char*, const ch
         m_bEnded = true;
         return 0;
     }
+    // A blackholed address or a login that is never answered must not hold
+    // the channel: the attempt ends as a failed connection.
+    m_tmConnect.invalidate();
+    m_tmConnect = core::Timer::once(GetConnectTimeout(), [this] { OnConnectTimeout(); });
     CNI_General rec;
     rec.m_nType = CNI_TYPE_CONNECTING;
     Deliver(rec);
     AfterStep();
     return 1;
+}
+
+void QPVCSession::OnConnectTimeout() {
+    if (!IsOpen() || IsConnect())
+        return;
+    Log(IsExchange() ? "交易连接超时" : "行情连接超时");
+    m_bRemoteClose = true;
+    if (CanClose())
+        EndSession(true);
+    else
+        m_bToClose = true;
 }
 
 void QPVCSession::OnConnect(bool bSuccess) {
@@ -145,6 +188,7 @@ void QPVCSession::OnConnect(bool bSuccess) {
     m_nSessionStatus = 1;
     if (IsExchange()) {
         m_nSessionStatus = 2;
+        m_tmConnect.invalidate();
         CNI_Connected rec;
         Deliver(rec);
         if (IsOpen() && !m_bBusy)
@@ -161,6 +205,8 @@ void QPVCSession::OnConnect(bool bSuccess) {
     std::memcpy(frame.data() + kQuoteHeadSize, ask.data(), ask.size());
     // Nothing is written before the connection is up, so no frame is in flight.
     m_SendData.CopynStr(frame.data(), static_cast<int32_t>(frame.size()));
+    m_SendInfo = QueuedFrame{};
+    m_bSendIsLogin = true;
     if (!m_bBusy)
         OnSendData();
 }
@@ -194,6 +240,7 @@ void QPVCSession::EndSession(bool bNotify) {
     m_nSessionStatus = 0;
     m_bEnded = true;
     m_tmConfirm.invalidate();
+    m_tmConnect.invalidate();
     if (!bNotify)
         return;
     if (nPrev == 2) {
@@ -210,6 +257,7 @@ void QPVCSession::CloseEx() {
     m_bRemoteClose = true;
     m_bToClose = true;
     m_tmConfirm.invalidate();
+    m_tmConnect.invalidate();
     if (IsOpen()) {
         m_pSocket->m_hSocket = 0;
         m_pSocket->Close();
@@ -225,15 +273,53 @@ void QPVCSession::AfterStep() {
 
 // ---------------------------------------------------------------- sending
 
-int QPVCSession::QueueFrame(std::vector<char>&& frame) {
-    if (m_aySendQueue.size() >= s_nMaxQueueFrames || m_nQueuedBytes + frame.size() > s_nMaxQueueBytes) {
+int QPVCSession::QueueFrame(QueuedFrame&& frame) {
+    if (m_aySendQueue.size() >= GetMaxQueueFrames() ||
+        m_nQueuedBytes + frame.bytes.size() > GetMaxQueueBytes()) {
         Log("发送队列已满，请求未发送");
-        std::fill(frame.begin(), frame.end(), 0);
         return 0;
     }
-    m_nQueuedBytes += frame.size();
+    m_nQueuedBytes += frame.bytes.size();
     m_aySendQueue.push_back(std::move(frame));
     return 1;
+}
+
+std::vector<QPVCSession::QueuedFrame> QPVCSession::TakeFrames() {
+    std::vector<QueuedFrame> ay;
+    if (m_SendData.m_pszBuffer() && !m_bSendIsLogin && !m_SendInfo.bKeepAlive &&
+        m_SendData.m_nIndex() < m_SendData.m_cbBuffer()) {
+        // A frame cut by the end of its connection goes again whole on the next.
+        QueuedFrame f = m_SendInfo;
+        f.bytes.assign(m_SendData.m_pszBuffer(), m_SendData.m_pszBuffer() + m_SendData.m_cbBuffer());
+        ay.push_back(std::move(f));
+    }
+    // A record about the frame in flight may be on its way to listeners (one
+    // of which replaced this session): its bytes stay until the destructor.
+    if (!m_bBusy && CanClose()) {
+        m_SendData.Wipe();
+        m_bSendIsLogin = false;
+    }
+    for (auto& f : m_aySendQueue) {
+        if (f.bKeepAlive)
+            std::fill(f.bytes.begin(), f.bytes.end(), 0);
+        else
+            ay.push_back(std::move(f));
+    }
+    m_aySendQueue.clear();
+    m_nQueuedBytes = 0;
+    return ay;
+}
+
+std::vector<QPVCSession::QueuedFrame> QPVCSession::AdoptFrames(std::vector<QueuedFrame>&& ayFrames) {
+    std::vector<QueuedFrame> ayRefused;
+    for (auto& f : ayFrames) {
+        if (m_bEnded || !QueueFrame(std::move(f)))
+            ayRefused.push_back(std::move(f));
+    }
+    ayFrames.clear();
+    if (IsConnect() && !m_bBusy)
+        OnSendData();
+    return ayRefused;
 }
 
 int QPVCSession::Send(const char* pData, int32_t nLen) {
@@ -259,7 +345,6 @@ int QPVCSession::Send(const char* pData, int32_t nLen) {
         // Traffic already waiting keeps the connection busy enough.
         if (m_SendData.m_pszBuffer() || !m_aySendQueue.empty())
             return 1;
-        static const char kKeepAlive[4] = {0x05, 0x09, 0x00, 0x00};
         pData = kKeepAlive;
         nLen = 4;
     }
@@ -284,10 +369,21 @@ int QPVCSession::Send(const char* pData, int32_t nLen) {
         std::fill(frame.begin(), frame.end(), 0);
         return 0;
     }
-    const int32_t nFrameLen = static_cast<int32_t>(frame.size());
-    const char* pFrame = frame.data(); // stays valid: a deque keeps its elements in place
-    if (!QueueFrame(std::move(frame)))
+    QueuedFrame queued;
+    queued.bKeepAlive = pData == kKeepAlive;
+    if (IsExchange()) {
+        queued.nKey = IphoneKeyOf(pData, nLen);
+    } else if (nLen >= 8) {
+        queued.nAskType = ReadU16(pData);
+        std::memcpy(&queued.nKey, pData + 4, 4);
+    }
+    queued.bytes = std::move(frame);
+    const int32_t nFrameLen = static_cast<int32_t>(queued.bytes.size());
+    const char* pFrame = queued.bytes.data(); // stays valid: the vector's block moves with it
+    if (!QueueFrame(std::move(queued))) {
+        std::fill(queued.bytes.begin(), queued.bytes.end(), 0);
         return 0;
+    }
     if (IsConnect()) {
         // A listener that sends from inside this record must not start the
         // writer: it would take this very frame off the queue while the
@@ -309,10 +405,12 @@ void QPVCSession::OnSendData(bool bWritten) {
     if (m_bBusy || m_bWritePending)
         return;
     if (!m_SendData.m_pszBuffer() && IsConnect() && !m_aySendQueue.empty()) {
-        std::vector<char>& f = m_aySendQueue.front();
-        m_SendData.CopynStr(f.data(), static_cast<int32_t>(f.size()));
-        m_nQueuedBytes -= f.size();
-        std::fill(f.begin(), f.end(), 0);
+        QueuedFrame& f = m_aySendQueue.front();
+        m_SendData.CopynStr(f.bytes.data(), static_cast<int32_t>(f.bytes.size()));
+        m_nQueuedBytes -= f.bytes.size();
+        std::fill(f.bytes.begin(), f.bytes.end(), 0);
+        m_SendInfo = QueuedFrame{{}, f.nKey, f.nAskType, f.bKeepAlive};
+        m_bSendIsLogin = false;
         m_aySendQueue.pop_front();
     }
     if (!m_SendData.m_pszBuffer() || !IsOpen() || m_nSessionStatus == 0) {
@@ -331,6 +429,7 @@ void QPVCSession::OnSendData(bool bWritten) {
             if (IsConnect())
                 SendRecord(CNI_TYPE_SEND, CNI_STATUS_COMPLETE, nLen, nLen, m_SendData.m_pszBuffer());
             m_SendData.Wipe();
+            m_bSendIsLogin = false;
         } else if (IsConnect()) {
             SendRecord(CNI_TYPE_SEND, CNI_STATUS_PARTIAL, nLen, nLen, m_SendData.m_pszBuffer());
         }
@@ -422,7 +521,7 @@ bool QPVCSession::ScanHeadByte(uint8_t c) {
         if (IsConnect())
             SendRecord(CNI_TYPE_RECEIVE, CNI_STATUS_DISCARDED, nStale, nStale, nullptr);
     }
-    const int32_t nCap = IsExchange() ? s_nTradePacketCap : s_nQuotePacketCap;
+    const int32_t nCap = GetPacketCap(IsExchange());
     if (nPacket < 0 || nPacket > nCap || nPacket > INT32_MAX - 2) {
         if (nPacket > nCap)
             Log("数据包长度超限，已丢弃");
@@ -476,7 +575,8 @@ bool QPVCSession::OnServerReply(const char* pData, int32_t nLen) {
         info.m_nTotal = nLen;
         info.m_nDone = nLen;
         info.m_pData = pData;
-        pAnswer = QPVUnZipData(pData, &info, pUnpacked);
+        pAnswer = QPVUnZipData(pData, &info, pUnpacked,
+                               g_pSystermConfig ? g_pSystermConfig->m_nUnzipCap : QPV_UNZIP_MAX_LENGTH);
         nAnswer = pAnswer ? info.m_nTotal : 0;
     }
     int16_t nResult = -1;
@@ -486,6 +586,7 @@ bool QPVCSession::OnServerReply(const char* pData, int32_t nLen) {
     }
     if (bAccepted) {
         m_nSessionStatus = 2;
+        m_tmConnect.invalidate();
         CNI_Connected rec;
         rec.m_pAnswer = pAnswer;
         rec.m_nAnswerLen = nAnswer;

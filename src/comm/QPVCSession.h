@@ -38,20 +38,21 @@ public:
     static constexpr int32_t kQuoteHeadSize = 8;
     static constexpr int32_t kTradeHeadSize = 6;
     static constexpr int32_t kLoginAskSize = 148;
-    static constexpr int32_t kDefaultQuoteCap = 64 * 1024 * 1024;
-    static constexpr int32_t kDefaultTradeCap = 8 * 1024 * 1024;
-    static constexpr std::size_t kDefaultQueueFrames = 4096;
-    static constexpr std::size_t kDefaultQueueBytes = 64u * 1024 * 1024;
 
-    // Largest packet each channel accepts; a head announcing more is dropped
-    // like one with a negative length.
-    static int32_t s_nQuotePacketCap;
-    static int32_t s_nTradePacketCap;
-    // Bounds of the send queue (frames and bytes waiting, the one in flight excluded).
-    static std::size_t s_nMaxQueueFrames;
-    static std::size_t s_nMaxQueueBytes;
-    // Back to the defaults above (test fixtures).
-    static void ResetLimits();
+    // A frame waiting to be written, with what its owner is known by.
+    struct QueuedFrame {
+        std::vector<char> bytes; // the whole frame, head included
+        int32_t nKey = 0;        // quote: the ask's m_lKey; trading: the IphoneKey
+        uint16_t nAskType = 0;   // quote: the ask's m_nType; trading: 0
+        bool bKeepAlive = false;
+    };
+
+    // The bounds in force: section "SystemSetting" of the configuration,
+    // its defaults without one.
+    static int32_t GetPacketCap(bool bExchange);
+    static std::size_t GetMaxQueueFrames();
+    static std::size_t GetMaxQueueBytes();
+    static double GetConnectTimeout();
 
     explicit QPVCSession(QPVCCommMsgBase* pComm);
     virtual ~QPVCSession();
@@ -60,7 +61,9 @@ public:
 
     // 1 connect started; 2 a socket already existed (a connected record
     // follows kConfirmDelay later if the session is ready then); 0 failure.
-    // The user, password and proxy arguments are not used.
+    // A connection that is not ready GetConnectTimeout() seconds after the
+    // start ends as a failed one. The user, password and proxy arguments are
+    // not used.
     int Connect(const char* szAddress, int nPort, const char* pszUID, const char* pszPwd, int nTransType,
                 int cProxyInfo);
     // Frames and queues one packet: 1, or 0 when refused (queue full, no
@@ -84,6 +87,14 @@ public:
     int GetStatus() const { return m_nSessionStatus; }
     // Frames waiting behind the one in flight.
     std::size_t GetQueuedFrames() const { return m_aySendQueue.size(); }
+    // Takes out every request frame not yet wholly handed to the socket, in
+    // order (a partly written one first and whole); keep-alives and the login
+    // ask are dropped. For a session that has ended: what it still held.
+    std::vector<QueuedFrame> TakeFrames();
+    // Queues frames taken from a predecessor behind what waits here (so
+    // behind the login ask, which never queues); answers those the bounds
+    // refuse.
+    std::vector<QueuedFrame> AdoptFrames(std::vector<QueuedFrame>&& ayFrames);
 
     // From the data socket.
     void OnConnect(bool bSuccess);
@@ -105,7 +116,8 @@ private:
     bool IsOpen() const { return m_pSocket && m_pSocket->m_hSocket != 0; }
     void Deliver(CNI_General& rec);
     void SendRecord(int32_t nType, int32_t nStatus, int32_t nTotal, int32_t nDone, const char* pData);
-    int QueueFrame(std::vector<char>&& frame);
+    int QueueFrame(QueuedFrame&& frame);
+    void OnConnectTimeout();
     void AfterStep();
     void Log(const char* szWhat) const;
 
@@ -119,7 +131,9 @@ private:
     std::unique_ptr<QPVCDataSocket> m_pSocket;
     QPVCDataBuffer m_ReceivedData;
     QPVCDataBuffer m_SendData;
-    std::deque<std::vector<char>> m_aySendQueue;
+    QueuedFrame m_SendInfo; // what the frame in m_SendData is (its bytes stay empty)
+    bool m_bSendIsLogin = false;
+    std::deque<QueuedFrame> m_aySendQueue;
     std::size_t m_nQueuedBytes = 0;
     int m_nPacketFlagReceived = 0;
     uint8_t m_cLenBytes[4] = {};
@@ -136,5 +150,6 @@ private:
     bool m_cTestSrvData = true;
     int m_nLoginSrvType = 0;
     core::Timer m_tmConfirm;
+    core::Timer m_tmConnect;
     core::RegisteredId m_Id;
 };

@@ -294,7 +294,7 @@ int32_t QPVExchangeDealRequest::GetAccount(int32_t nKey, QPVCHqDataBuffer* pRetS
 
 // ---- orders and queries
 
-int32_t QPVExchangeDealRequest::BuyData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr) {
+int32_t QPVExchangeDealRequest::BuyData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr, bool bSend) {
     if (!pData || !pRetStr)
         return 0;
     RequestText t;
@@ -305,10 +305,10 @@ int32_t QPVExchangeDealRequest::BuyData(const JYBuyData* pData, QPVCHqDataBuffer
         .Field("Price=", pData->m_strPrice)
         .Field("Volume=", pData->m_strVolume)
         .Number("NeedCheck=", pData->m_nNeedCheck);
-    return Finish(t, pData->m_nKey, kModeAll, pRetStr, true);
+    return Finish(t, pData->m_nKey, kModeAll, pRetStr, bSend);
 }
 
-int32_t QPVExchangeDealRequest::SellData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr) {
+int32_t QPVExchangeDealRequest::SellData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr, bool bSend) {
     if (!pData || !pRetStr)
         return 0;
     // The servers expect the account type twice, around the account.
@@ -321,11 +321,12 @@ int32_t QPVExchangeDealRequest::SellData(const JYBuyData* pData, QPVCHqDataBuffe
         .Field("Price=", pData->m_strPrice)
         .Field("Volume=", pData->m_strVolume)
         .Number("NeedCheck=", pData->m_nNeedCheck);
-    return Finish(t, pData->m_nKey, kModeAll, pRetStr, true);
+    return Finish(t, pData->m_nKey, kModeAll, pRetStr, bSend);
 }
 
 namespace {
-int32_t InquireStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr, const char* szHead) {
+int32_t InquireStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr, const char* szHead,
+                     bool bSend) {
     if (!pData || !pRetStr)
         return 0;
     RequestText t;
@@ -334,16 +335,18 @@ int32_t InquireStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr,
         .Number("StartPos=", pData->m_nStartPos)
         .Number("MaxCount=", pData->m_nMaxCount)
         .Number("NeedCheck=", pData->m_nNeedCheck);
-    return Finish(t, pData->m_nKey, kModeAll, pRetStr, true);
+    return Finish(t, pData->m_nKey, kModeAll, pRetStr, bSend);
 }
 } // namespace
 
-int32_t QPVExchangeDealRequest::InquireBuyStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr) {
-    return InquireStock(pData, pRetStr, "Action=150\r\nDirection=B\r\n");
+int32_t QPVExchangeDealRequest::InquireBuyStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr,
+                                                bool bSend) {
+    return InquireStock(pData, pRetStr, "Action=150\r\nDirection=B\r\n", bSend);
 }
 
-int32_t QPVExchangeDealRequest::InquireSellStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr) {
-    return InquireStock(pData, pRetStr, "Action=151\r\nDirection=S\r\n");
+int32_t QPVExchangeDealRequest::InquireSellStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr,
+                                                 bool bSend) {
+    return InquireStock(pData, pRetStr, "Action=151\r\nDirection=S\r\n", bSend);
 }
 
 int32_t QPVExchangeDealRequest::GetBatchWithdraw(const BatchWithdraw* pData, int32_t nCount,
@@ -424,12 +427,12 @@ int32_t QPVExchangeDealRequest::GetQuestDate(const GetQuestInfo* pData, QPVCHqDa
 }
 
 int32_t QPVExchangeDealRequest::GetSimpleQuest(const char* szAction, int32_t nKey,
-                                               QPVCHqDataBuffer* pRetStr) {
+                                               QPVCHqDataBuffer* pRetStr, bool bSend) {
     if (!szAction || !pRetStr)
         return 0;
     RequestText t;
     t.Value("Action=", szAction);
-    return Finish(t, nKey, kModeAll, pRetStr, true);
+    return Finish(t, nKey, kModeAll, pRetStr, bSend);
 }
 
 // ---- funds

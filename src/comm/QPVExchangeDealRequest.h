@@ -72,11 +72,15 @@ public:
     static int32_t GetYYBList(const GetYYBListData* pData, QPVCHqDataBuffer* pRetStr); // 201
     static int32_t GetQSList(int32_t nKey, QPVCHqDataBuffer* pRetStr);                 // 200
     static int32_t GetAccount(int32_t nKey, QPVCHqDataBuffer* pRetStr);                // 207
-    // Orders and quantity inquiries send at once on the trading channel.
-    static int32_t BuyData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr);                   // 110
-    static int32_t SellData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr);                  // 110
-    static int32_t InquireBuyStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr);  // 150
-    static int32_t InquireSellStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr); // 151
+    // Orders and quantity inquiries send at once on the trading channel;
+    // with bSend false they are only built, for a screen that writes the
+    // text itself once the session is ready.
+    static int32_t BuyData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr, bool bSend = true);  // 110
+    static int32_t SellData(const JYBuyData* pData, QPVCHqDataBuffer* pRetStr, bool bSend = true); // 110
+    static int32_t InquireBuyStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr,
+                                   bool bSend = true); // 150
+    static int32_t InquireSellStock(const JYInquireStockData* pData, QPVCHqDataBuffer* pRetStr,
+                                    bool bSend = true); // 151
     // BATCHWITHDRAW; the header carries the first order's key. Nothing for n < 1.
     static int32_t GetBatchWithdraw(const BatchWithdraw* pData, int32_t nCount, QPVCHqDataBuffer* pRetStr);
     // 186, 205, 112, 173 or no action line, by the flags.
@@ -84,8 +88,9 @@ public:
     // m_action; sent at once when bFlag is set.
     static int32_t GetQuestDateEx(const GetQuestInfo* pData, QPVCHqDataBuffer* pRetStr, bool bFlag);
     static int32_t GetQuestDate(const GetQuestInfo* pData, QPVCHqDataBuffer* pRetStr, bool bFlag);
-    // The action text; sent at once.
-    static int32_t GetSimpleQuest(const char* szAction, int32_t nKey, QPVCHqDataBuffer* pRetStr);
+    // The action text; sent at once unless bSend is false.
+    static int32_t GetSimpleQuest(const char* szAction, int32_t nKey, QPVCHqDataBuffer* pRetStr,
+                                  bool bSend = true);
 
     static int32_t JJInquireFundBuy(const InquireJJGSDataEx* pData, QPVCHqDataBuffer* pRetStr);    // 150
     static int32_t JJInquireFundSale(const InquireJJGSDataEx* pData, QPVCHqDataBuffer* pRetStr);   // 151

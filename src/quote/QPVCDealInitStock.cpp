@@ -62,12 +62,80 @@ void QPVCDealInitStock::ReQuestInitData(int32_t nMode) {
         return;
     // Set before building: building loads the tables, which may ask again.
     m_bRequestInit = 1;
+    m_bInitSent = false;
+    m_bInitAgain = false;
     int16_t nLen = 0;
     std::vector<char> ay = VraGetInitData(0, &nLen, nullptr, nMode);
-    // A request the session did not take is not outstanding; the next
-    // "connected" asks again.
-    if (ay.empty() || SendData(ay.data(), static_cast<int32_t>(ay.size())) <= 0)
+    if (ay.empty()) {
         m_bRequestInit = 0;
+        return;
+    }
+    // No session took it (the channel is down, or its queue is full): it is
+    // not outstanding, and the next login asks again.
+    if (SendData(ay.data(), static_cast<int32_t>(ay.size())) <= 0) {
+        m_bRequestInit = 0;
+        m_bInitAgain = true;
+    }
+}
+
+void QPVCDealInitStock::SendOrKeep(const std::string& strId, std::vector<char> ay) {
+    if (ay.empty())
+        return;
+    if (SendData(ay.data(), static_cast<int32_t>(ay.size())) > 0)
+        m_ayResend.erase(strId);
+    else
+        m_ayResend[strId] = std::move(ay);
+}
+
+std::string QPVCDealInitStock::RequestId(const char* pAsk, int32_t nLen) const {
+    if (!pAsk || nLen < static_cast<int32_t>(sizeof(AskData)))
+        return {};
+    const int32_t nKey = QPVGetI32(pAsk + 4);
+    switch (QPVGetU16(pAsk)) {
+    case RT_INIT_DATA:
+        return "init";
+    case RT_SERVER_FILE:
+        if (nLen < 420)
+            return {};
+        return "file:" + std::string(pAsk + 228, strnlen(pAsk + 228, 192));
+    case RT_EXTERN_FILE:
+        if (nLen < 292 || nKey != GetRequestKey())
+            return {};
+        return "extern:" + std::string(pAsk + 36, strnlen(pAsk + 36, 256));
+    case RT_SEARCH_CODE: {
+        std::shared_ptr<QPVNetSearchAsker> pAsker = m_pUITableView.lock();
+        return pAsker && pAsker->GetRequestKey() == nKey ? "search" : std::string();
+    }
+    default:
+        return {};
+    }
+}
+
+void QPVCDealInitStock::OnOwnFrameLost(const std::string& strId, const char* pAsk, int32_t nLen) {
+    if (strId.empty())
+        return;
+    if (strId == "init") {
+        m_bRequestInit = 0;
+        m_bInitSent = false;
+        m_bInitAgain = true;
+        return;
+    }
+    m_ayResend[strId].assign(pAsk, pAsk + nLen);
+}
+
+void QPVCDealInitStock::OnLoggedIn() {
+    // The tables are asked for once the channel is up when they are missing
+    // or only the bundle's copy is held, or when an earlier ask never left.
+    if (m_bInitAgain || NeedInitData())
+        ReQuestInitData(0x0102);
+    std::map<std::string, std::vector<char>> ay;
+    ay.swap(m_ayResend);
+    for (auto& [strId, ask] : ay) {
+        // A search whose screen has asked for another one, or gone, is dropped.
+        if (RequestId(ask.data(), static_cast<int32_t>(ask.size())) != strId)
+            continue;
+        SendOrKeep(strId, std::move(ask));
+    }
 }
 
 std::vector<char> QPVCDealInitStock::VraGetInitData(int nIndex, int16_t* lRetLen, int* /*bPrompt*/, int32_t nSrvType) {
@@ -178,21 +246,37 @@ int QPVCDealInitStock::OnCommNotify(QPVCJyDataParse* /*pParse*/, const CNI_Gener
         return 0;
     switch (pRecord->m_nType) {
     case CNI_TYPE_CONNECT_FAILED:
-        m_bRequestInit = 0;
-        break;
-    case CNI_TYPE_CONNECTED:
-        // The tables are asked for once the channel is up when they are
-        // missing or only the bundle's copy is held.
-        if (NeedInitData())
-            ReQuestInitData(0x0102);
-        return -1;
     case CNI_TYPE_CLOSED: {
-        m_bRequestInit = 0;
+        // A request still queued goes on with the queue to the next session;
+        // only the answer of one that went out is lost here.
+        if (m_bInitSent) {
+            m_bRequestInit = 0;
+            m_bInitSent = false;
+        }
         const auto* p = QPVRecordAs<CNI_Closed>(pRecord, CNI_TYPE_CLOSED);
         if (p && p->m_bRemoteClose)
-            QPVCCommDataManager::InitComm(nullptr, 0);
+            QPVCCommDataManager::ReconnectPaced();
         break;
     }
+    case CNI_TYPE_CONNECTED:
+        OnLoggedIn();
+        return -1;
+    case CNI_TYPE_SEND: {
+        // Frames carry the 8-byte quote head before the ask.
+        const auto* p = QPVRecordAs<CNI_ReceiveData>(pRecord, CNI_TYPE_SEND);
+        if (!p || !p->m_pData || p->m_nTotal <= 8)
+            break;
+        const std::string strId = RequestId(p->m_pData + 8, p->m_nTotal - 8);
+        if (p->m_nStatus == CNI_STATUS_COMPLETE && strId == "init")
+            m_bInitSent = true;
+        else if (p->m_nStatus == CNI_STATUS_WRITE_FAILED)
+            OnOwnFrameLost(strId, p->m_pData + 8, p->m_nTotal - 8);
+        break;
+    }
+    case CNI_TYPE_FRAME_LOST:
+        if (const auto* p = QPVRecordAs<CNI_FrameLost>(pRecord, CNI_TYPE_FRAME_LOST))
+            OnOwnFrameLost(RequestId(p->m_pData, p->m_nLen), p->m_pData, p->m_nLen);
+        break;
     case CNI_TYPE_RECEIVE:
         OnReceive(QPVRecordAs<CNI_ReceiveData>(pRecord, CNI_TYPE_RECEIVE));
         break;
@@ -224,6 +308,7 @@ void QPVCDealInitStock::OnReceive(const CNI_ReceiveData* pInfo) {
         if (m_bRequestInit && nTaken >= 0)
             Notice(kInitOkText);
         m_bRequestInit = 0;
+        m_bInitSent = false;
         break;
     }
     case RT_MARKET_INFO:

@@ -5,6 +5,7 @@
 // stock search, the server files and system blocks, and the market menus.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,7 +51,9 @@ public:
     // Loads INITInfo.dat (the bundle copy when the data directory has none),
     // then the downloaded-codes table.
     void LoadInitData();
-    // Sends one start-up data request unless one is outstanding.
+    // Sends one start-up data request unless one is outstanding. Without a
+    // session to carry it, or when it is lost with its session, it is asked
+    // for again after the next login.
     void ReQuestInitData(int32_t nMode);
     // The 0x0101 request (runs LoadInitData first); empty when nothing was built.
     std::vector<char> VraGetInitData(int nIndex, int16_t* lRetLen, int* bPrompt, int32_t nSrvType);
@@ -166,6 +169,8 @@ public:
     std::vector<std::unique_ptr<StockInitInfo>> m_pNetStockList;
     std::vector<QPVCHqDataBuffer> m_pMarketInfoList;
     QPVCHqDataBuffer m_pStockBuffer;
+    // A start-up request is outstanding: queued on a session (and handed on
+    // with its queue when that session is replaced) or sent and unanswered.
     char m_bRequestInit = 0;
     // The held blocks came from the bundle and nothing has been stored yet:
     // fresh tables are asked for once the connection is up.
@@ -178,6 +183,14 @@ public:
 private:
     void Notice(const char* szText) const;
     void OnReceive(const CNI_ReceiveData* pInfo);
+    // Requests this object needs for itself go through here: one that no
+    // session takes is kept under its id and sent again after the next login.
+    void SendOrKeep(const std::string& strId, std::vector<char> ay);
+    // The id of one of this object's own requests ("init", "file:NAME",
+    // "extern:NAME", "search"), "" for anything else.
+    std::string RequestId(const char* pAsk, int32_t nLen) const;
+    void OnOwnFrameLost(const std::string& strId, const char* pAsk, int32_t nLen);
+    void OnLoggedIn();
     void OnDownFileTimer();
     bool NeedInitData() const;
     // The stock nStep (1 or -1) places from the code in its market's table, wrapping.
@@ -190,6 +203,12 @@ private:
     // Server and extern files asked for and not yet answered: only these are stored.
     std::set<std::string> m_aySrvFileAsked;
     std::set<std::string> m_ayExternAsked;
+    // The start-up request went out on a ready session: a session end now
+    // loses its answer, not the request.
+    bool m_bInitSent = false;
+    // The start-up request found no session or was lost: ask after the next login.
+    bool m_bInitAgain = false;
+    std::map<std::string, std::vector<char>> m_ayResend;
     core::RegisteredId m_idKey;
     static Notifier s_fnNotifier;
 };

@@ -119,7 +119,7 @@ void QPVCDealInitStock::RequestFundComClass(int nForce) {
     if (nLen <= 0)
         return;
     m_aySrvFileAsked.insert(kFundComClassFile);
-    SendData(ay.data(), nLen);
+    SendOrKeep(std::string("file:") + kFundComClassFile, std::move(ay));
 }
 
 void QPVCDealInitStock::setDownfileDelegate(std::weak_ptr<void> pDelegate, std::function<void()> action) {
@@ -142,7 +142,7 @@ void QPVCDealInitStock::RequestSysBlockFile() {
     if (nLen <= 0)
         return;
     m_ayExternAsked.insert(kBlockDefFile);
-    SendData(ay.data(), nLen);
+    SendOrKeep(std::string("extern:") + kBlockDefFile, std::move(ay));
 }
 
 std::shared_ptr<QPVCMenuData> QPVCDealInitStock::LaodSysBlockName(const char* szName, bool bFlush) {

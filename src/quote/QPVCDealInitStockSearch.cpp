@@ -130,7 +130,11 @@ void QPVCDealInitStock::NetSearchCode(const char* szText, const QPVNetSearchAske
     QPVPut<int16_t>(ay.data() + 16, 1);
     QPVPut<uint16_t>(ay.data() + 20, 0x1000);
     std::memcpy(ay.data() + 22, szText, strnlen(szText, 6));
-    SendData(ay.data(), static_cast<int32_t>(ay.size()));
+    // Kept for the next login only while it is the current asker's.
+    if (pAsker && pAsker == m_pUITableView.lock().get())
+        SendOrKeep("search", std::move(ay));
+    else
+        SendData(ay.data(), static_cast<int32_t>(ay.size()));
 }
 
 int QPVCDealInitStock::NetSearchResult(const char* pAnswer, int32_t nLen) {

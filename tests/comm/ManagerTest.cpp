@@ -1,7 +1,8 @@
 // The quote and trading managers: against the quote simulator in virtual
 // time (login, refusal, watchdog, reconnect pacing, the kept request, a long
-// queue), and on records made by hand (fan-out, stale sessions, envelopes,
-// the closed list).
+// queue, the connect time-out, queued frames handed to the next session, the
+// order of records around a reconnect), and on records made by hand
+// (fan-out, stale sessions, envelopes, the closed list).
 #include "CommTestUtil.h"
 
 #include "comm/QPVCExchangeComm.h"
@@ -219,6 +220,72 @@ TEST_F(QuoteLoop, ThousandRequestsToASlowPeerAreAllAnsweredInOrder) {
         ASSERT_EQ(KeyOf(packets[static_cast<std::size_t>(i)]), i + 1);
 }
 
+TEST_F(QuoteLoop, UnansweredLoginTimesOutAndItsQueueGoesToTheNextSession) {
+    Start("no-login");
+    QPVCCommDataManager::InitComm(nullptr, 0);
+    WaitFor([] { return g_pComm->m_pSession->GetStatus() == 1; });
+    const std::string r = Request(7);
+    ASSERT_EQ(listener.SendData(r.data(), static_cast<int32_t>(r.size())), 1) << "queued until ready";
+    Run(14);
+    EXPECT_EQ(Count(CNI_TYPE_CONNECT_FAILED), 0u);
+    Run(2);
+    auto failed = listener.Of(CNI_TYPE_CONNECT_FAILED);
+    ASSERT_EQ(failed.size(), 1u) << "the attempt ends after 15 s";
+    EXPECT_EQ(failed[0].refused, 0);
+    EXPECT_EQ(g_pComm->GetCarriedCount(), 1u);
+    EXPECT_TRUE(listener.Of(CNI_TYPE_FRAME_LOST).empty());
+    server->options().faults.noLogin = false;
+    Run(6);
+    ASSERT_TRUE(WaitFor([&] { return listener.Packets().size() == 1; }));
+    EXPECT_EQ(KeyOf(listener.Packets()[0]), 7);
+    Run(60);
+    EXPECT_EQ(listener.Packets().size(), 1u) << "sent once";
+}
+
+TEST_F(QuoteLoop, ReplacedSessionHandsItsQueueOnInOrder) {
+    Start("no-login");
+    int unanswered = 0;
+    server->onLog = [&](const std::string& line) { unanswered += line.find("(no-login)") != std::string::npos; };
+    g_pSystermConfig->m_nConnectTimeout = 60;
+    QPVCCommDataManager::InitComm(nullptr, 0);
+    ASSERT_TRUE(WaitFor([&] { return unanswered == 1; }));
+    for (int32_t key = 1; key <= 3; ++key) {
+        const std::string r = Request(key);
+        ASSERT_EQ(listener.SendData(r.data(), static_cast<int32_t>(r.size())), 1);
+    }
+    const int32_t nFirst = g_pComm->m_pSession->GetSessionId();
+    server->options().faults.noLogin = false;
+    // The tick at 20 s finds the login still unanswered and replaces the session.
+    Run(21);
+    ASSERT_NE(g_pComm->m_pSession->GetSessionId(), nFirst);
+    ASSERT_TRUE(WaitFor([&] { return listener.Packets().size() == 3; }));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(KeyOf(listener.Packets()[static_cast<std::size_t>(i)]), i + 1);
+    Run(60);
+    EXPECT_EQ(listener.Packets().size(), 3u);
+    EXPECT_TRUE(listener.Of(CNI_TYPE_FRAME_LOST).empty());
+}
+
+TEST_F(QuoteLoop, ReconnectStartedInsideTheClosedRecordIsSeenAfterIt) {
+    Start();
+    Recorder later;
+    later.SetCommDataManager(g_pComm.get());
+    listener.hook = [](const CNI_General* p) {
+        if (p->m_nType == CNI_TYPE_CLOSED)
+            QPVCCommDataManager::InitComm(nullptr, 0);
+    };
+    Connect();
+    later.seen.clear();
+    server->dropConnections();
+    ASSERT_TRUE(WaitFor([&] { return later.Of(CNI_TYPE_CONNECTED).size() == 1; }));
+    std::vector<int32_t> types;
+    for (const Seen& x : later.seen)
+        if (x.type == CNI_TYPE_CLOSED || x.type == CNI_TYPE_CONNECTING || x.type == CNI_TYPE_CONNECTED)
+            types.push_back(x.type);
+    EXPECT_EQ(types, (std::vector<int32_t>{CNI_TYPE_CLOSED, CNI_TYPE_CONNECTING, CNI_TYPE_CONNECTED}));
+    later.RemoveCommDataManager();
+}
+
 // ---------------------------------------------------------------- records made by hand
 
 class ManagerRecords : public CommFixture {
@@ -300,8 +367,25 @@ TEST_F(ManagerRecords, OnlyCompleteAnswersOfTheCurrentSessionGoOn) {
     EXPECT_EQ(r.seen.size(), 1u);
 }
 
+// A session that notes its destruction.
+class Tracked : public QPVCSession {
+public:
+    Tracked(QPVCCommMsgBase* p, bool* pGone) : QPVCSession(p), m_pGone(pGone) {}
+    ~Tracked() override { *m_pGone = true; }
+
+private:
+    bool* m_pGone;
+};
+
 TEST_F(ManagerRecords, ClosedSessionsKeepTheFiveNewest) {
     QPVCCommDataManager::InitAllComm();
+    bool gone[6] = {};
+    for (bool& g : gone)
+        g_pComm->AddCloseSession(std::make_unique<Tracked>(g_pComm.get(), &g));
+    EXPECT_EQ(g_pComm->GetClosedCount(), 5u);
+    EXPECT_TRUE(gone[0]) << "the oldest is destroyed";
+    for (int i = 1; i < 6; ++i)
+        EXPECT_FALSE(gone[i]) << i;
     for (int i = 0; i < 6; ++i)
         g_pComm->InitSession(true);
     EXPECT_EQ(g_pComm->GetClosedCount(), 5u);

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "protocol/QPVhqstruct.h"
 
+#include <cstdio>
 #include <zlib.h>
 
 using namespace commtest;
@@ -173,10 +174,47 @@ TEST_F(SessionTest, DroppedHeadIsSearchedAgainFromItsSecondLengthByte) {
     EXPECT_EQ(rec.Packets(), std::vector<std::string>{p});
 
     // A length within the int range but above the channel's cap is dropped too.
-    QPVCSession::s_nQuotePacketCap = 64;
+    g_pSystermConfig->m_nQuotePacketCap = 64;
     rec.seen.clear();
     Feed(*s, "2003" + Le32(65) + QuoteFrame(p));
     EXPECT_EQ(rec.Packets(), std::vector<std::string>{p});
+}
+
+TEST_F(SessionTest, BoundsAreSettingsOfTheSystemConfiguration) {
+    // The shipped file states the defaults.
+    QPVCSystermConfig::ResetLoadedFlag();
+    auto shipped = std::make_unique<QPVCSystermConfig>();
+    shipped->InitPath(projectResourcesDir() + "/QPVSystermSetting.ini");
+    EXPECT_EQ(shipped->m_nQuotePacketCap, 64 * 1024 * 1024);
+    EXPECT_EQ(shipped->m_nTradePacketCap, 8 * 1024 * 1024);
+    EXPECT_EQ(shipped->m_nSendQueueFrames, 4096);
+    EXPECT_EQ(shipped->m_nSendQueueBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(shipped->m_nUnzipCap, 64 * 1024 * 1024);
+    EXPECT_EQ(shipped->m_nConnectTimeout, 15);
+
+    // A lowered cap in the file drops a larger frame; a value that is not a
+    // positive number keeps its default.
+    const std::string path = documentsFile("Caps.ini");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[SystemSetting]\r\nQuotePacketCap=64\r\nSendQueueFrames=-3\r\nConnectTimeout=x\r\n", f);
+        std::fclose(f);
+    }
+    QPVCSystermConfig::ResetLoadedFlag();
+    g_pSystermConfig = std::make_unique<QPVCSystermConfig>();
+    g_pSystermConfig->m_strJYCipherKey.CopyStr(kKey);
+    g_pSystermConfig->InitPath(path);
+    QPVCSystermConfig::ResetLoadedFlag();
+    EXPECT_EQ(g_pSystermConfig->m_nQuotePacketCap, 64);
+    EXPECT_EQ(g_pSystermConfig->m_nSendQueueFrames, 4096);
+    EXPECT_EQ(g_pSystermConfig->m_nConnectTimeout, 15);
+    Recorder rec;
+    auto s = ReadySession(rec);
+    const std::string fits = Answer(0x0201, std::string(48, 'a'));
+    const std::string over = Answer(0x0201, std::string(49, 'b'));
+    Feed(*s, QuoteFrame(over) + QuoteFrame(fits));
+    EXPECT_EQ(rec.Packets(), std::vector<std::string>{fits});
 }
 
 TEST_F(SessionTest, ProgressRecordsAndKeepAlive) {
@@ -225,7 +263,7 @@ TEST_F(SessionTest, FramesQueueInOrderAndGoInChunks) {
     EXPECT_EQ(statuses, (std::vector<int>{1, 2, 1, 2, 4, 4}));
 
     // A full queue refuses with 0 and keeps what it holds.
-    QPVCSession::s_nMaxQueueFrames = 2;
+    g_pSystermConfig->m_nSendQueueFrames = 2;
     s->fake->writes.clear();
     ASSERT_EQ(s->Send(big.data(), 3000), 1); // in flight
     EXPECT_EQ(s->Send("1", 1), 1);
@@ -233,6 +271,48 @@ TEST_F(SessionTest, FramesQueueInOrderAndGoInChunks) {
     EXPECT_EQ(s->Send("3", 1), 0);
     DrainWrites(*s);
     EXPECT_EQ(s->fake->Written(), QuoteFrame(big) + QuoteFrame("1") + QuoteFrame("2"));
+}
+
+TEST_F(SessionTest, TakenFramesAreWholeKnowTheirOwnerAndGoBehindTheNextLogin) {
+    Recorder rec;
+    AskData head{};
+    head.m_nType = RT_REPORT_DATA;
+    head.m_lKey = 9;
+    const std::string ask = std::string(reinterpret_cast<const char*>(&head), sizeof head) + std::string(2980, 'q');
+
+    // Logging in: the login ask in flight stays behind, the waiting ask goes.
+    FakeSession a(&rec);
+    ASSERT_EQ(a.Connect("127.0.0.1", 8001, "", "", QPV_TRANS_QUOTE, 0), 1);
+    a.fake->OnConnect(0);
+    ASSERT_EQ(a.Send(ask.data(), static_cast<int32_t>(ask.size())), 1);
+    std::vector<QPVCSession::QueuedFrame> ay = a.TakeFrames();
+    ASSERT_EQ(ay.size(), 1u);
+    EXPECT_EQ(ay[0].nKey, 9);
+    EXPECT_EQ(ay[0].nAskType, RT_REPORT_DATA);
+    EXPECT_EQ(std::string(ay[0].bytes.begin(), ay[0].bytes.end()), QuoteFrame(ask));
+
+    // Ready: a frame cut after its first chunk is taken whole; keep-alives are not taken.
+    auto s = ReadySession(rec);
+    s->fake->writes.clear();
+    ASSERT_EQ(s->Send(ask.data(), static_cast<int32_t>(ask.size())), 1);
+    ASSERT_EQ(s->fake->writes.size(), 1u);
+    ay = s->TakeFrames();
+    ASSERT_EQ(ay.size(), 1u);
+    EXPECT_EQ(std::string(ay[0].bytes.begin(), ay[0].bytes.end()), QuoteFrame(ask));
+
+    // The successor writes it after its own login ask, once logged in.
+    FakeSession b(&rec);
+    ASSERT_EQ(b.Connect("127.0.0.1", 8001, "", "", QPV_TRANS_QUOTE, 0), 1);
+    EXPECT_TRUE(b.AdoptFrames(std::move(ay)).empty());
+    EXPECT_EQ(b.GetQueuedFrames(), 1u);
+    b.fake->OnConnect(0);
+    DrainWrites(b);
+    const std::vector<char> login = QPVCSession::BuildLoginAsk();
+    EXPECT_EQ(b.fake->Written(), QuoteFrame(std::string(login.begin(), login.end())));
+    Feed(b, QuoteFrame(LoginAnswer(0)));
+    DrainWrites(b);
+    EXPECT_EQ(b.fake->Written(), QuoteFrame(std::string(login.begin(), login.end())) + QuoteFrame(ask));
+    EXPECT_TRUE(b.TakeFrames().empty());
 }
 
 TEST_F(SessionTest, TradingFrameIsEncipheredInItsOwnCopy) {

@@ -5,6 +5,7 @@
 #include "base/QPVCSystermConfig.h"
 #include "base/QPVSettingsState.h"
 #include "comm/QPVCCommDataManager.h"
+#include "comm/QPVCCommRecords.h"
 #include "comm/QPVCExchangeComm.h"
 #include "comm/QPVCJyDataParse.h"
 #include "comm/QPVExchangeDealRequest.h"
@@ -38,8 +39,13 @@ public:
     std::function<void()> onInvite;
     std::vector<Got> got;
     int others = 0;
+    std::vector<int32_t> lost; // IphoneKeys of requests reported lost
 
-    int OnCommNotify(QPVCJyDataParse* p, const CNI_General*) override {
+    int OnCommNotify(QPVCJyDataParse* p, const CNI_General* rec) override {
+        if (const auto* l = QPVRecordAs<CNI_FrameLost>(rec, CNI_TYPE_FRAME_LOST)) {
+            lost.push_back(l->m_nKey);
+            return 0;
+        }
         if (!p || !p->IsIphoneKey(kScreenKey)) {
             ++others;
             return 0;
@@ -183,6 +189,71 @@ TEST_F(TradingLoopbackTest, LoginHoldingsGridAndLogout) {
     g_pExchangeComm->Remove(&screen);
     g_qwDelegate = nullptr;
     // Closed while the run loop still turns, so the closing socket is released.
+    g_pExchangeComm->Disconnect();
+    EXPECT_TRUE(runUntil([&] { return server.connectionCount() == 0; }));
+}
+
+// An order is never sent late: a request left queued on a trading session
+// that ends (or is replaced) is reported lost to its screen and never goes on
+// the next session. Orders and quantity inquiries can also be built without
+// sending, for a screen that writes them once the session is ready.
+TEST_F(TradingLoopbackTest, RequestsLeftOnAnEndedSessionAreLostNotSentLater) {
+    tradesim::TradeServer::Options o;
+    o.key = kKey;
+    o.today = 20240618;
+    o.timeOfDay = "103000";
+    o.dataText = "[customer]\naccount = 10001234\nbranch = 0101\nname = 林晓\ntradepassword = 123456\n";
+    tradesim::TradeServer server(o);
+    std::string err;
+    ASSERT_TRUE(server.start(&err)) << err;
+    QPVCCommDataManager::InitAllComm();
+    Screen screen;
+    g_pExchangeComm->Add(&screen);
+    JYBuyData buy{kScreenKey};
+    Set(buy.m_strCode, "600000");
+    Set(buy.m_accountType, "SHACCOUNT");
+    Set(buy.m_account, "A100");
+    Set(buy.m_strPrice, "5.00");
+    Set(buy.m_strVolume, "100");
+
+    // Connection refused while the order waits for it.
+    ASSERT_TRUE(server.setRefusing(true, &err)) << err;
+    ASSERT_EQ(QPVCCommDataManager::InitExchangeComm("127.0.0.1", server.port(), false), 1);
+    QPVCHqDataBuffer buf;
+    ASSERT_GT(QPVExchangeDealRequest::BuyData(&buy, &buf), 0);
+    ASSERT_TRUE(runUntil([&] { return !screen.lost.empty(); }));
+    EXPECT_EQ(screen.lost, std::vector<int32_t>{kScreenKey});
+
+    // Replaced while connecting: the same.
+    ASSERT_TRUE(server.setRefusing(false, &err)) << err;
+    QPVExchangeDealRequest::WipeRequest(&buf);
+    ASSERT_EQ(QPVCCommDataManager::InitExchangeComm(nullptr, server.port(), false), 1);
+    ASSERT_GT(QPVExchangeDealRequest::SellData(&buy, &buf), 0);
+    ASSERT_EQ(QPVCCommDataManager::InitExchangeComm(nullptr, server.port(), true), 1);
+    EXPECT_EQ(screen.lost, (std::vector<int32_t>{kScreenKey, kScreenKey}));
+    ASSERT_TRUE(runUntil([&] { return g_pExchangeCommManager->m_pSession->IsConnect(); }));
+    runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server.answered(), 0u) << "neither order went on the next session";
+    EXPECT_TRUE(screen.got.empty());
+
+    // Build-only: the text is there, nothing is queued; the screen writes it.
+    QPVExchangeDealRequest::WipeRequest(&buf);
+    ASSERT_GT(QPVExchangeDealRequest::BuyData(&buy, &screen.m_strSending, false), 0);
+    JYInquireStockData inq{kScreenKey};
+    Set(inq.m_strCode, "600000");
+    QPVCHqDataBuffer other;
+    EXPECT_GT(QPVExchangeDealRequest::InquireBuyStock(&inq, &other, false), 0);
+    EXPECT_GT(QPVExchangeDealRequest::InquireSellStock(&inq, &other, false), 0);
+    EXPECT_GT(QPVExchangeDealRequest::SellData(&buy, &other, false), 0);
+    EXPECT_GT(QPVExchangeDealRequest::GetSimpleQuest("117", kScreenKey, &other, false), 0);
+    QPVExchangeDealRequest::WipeRequest(&other);
+    runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server.answered(), 0u);
+    screen.Send();
+    ASSERT_TRUE(runUntil([&] { return screen.got.size() == 1; }));
+    EXPECT_EQ(screen.got[0].action, "110");
+    EXPECT_EQ(screen.lost.size(), 2u);
+    g_pExchangeComm->Remove(&screen);
     g_pExchangeComm->Disconnect();
     EXPECT_TRUE(runUntil([&] { return server.connectionCount() == 0; }));
 }

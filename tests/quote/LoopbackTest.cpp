@@ -1,9 +1,12 @@
 // The start-up data object against the quote simulator over loopback: the
 // first run fills and stores the tables, a second run starts from the stored
 // files, a manual re-initialisation asks again, server files and the code
-// search go through the real channel.
+// search go through the real channel; its own requests survive sessions that
+// fail or are replaced, and a server that closes after each login is
+// reconnected at the heartbeat's pace.
 #include "QuoteRefFixture.h"
 
+#include "base/QPVCDisStyleObj.h"
 #include "comm/QPVCSession.h"
 #include "quotesim/QuoteServer.h"
 #include "quotesim/QuoteService.h"
@@ -17,6 +20,7 @@ namespace {
 class Loopback : public QuoteRefTest {
 protected:
     void tearDownPlatform() override {
+        g_pDefStyle.reset();
         QPVCDealInitStock::ResetGlobals();
         QPVCCommDataManager::ResetAllComm();
         server.reset();
@@ -47,6 +51,27 @@ protected:
         D().LoadInitData();
     }
     bool Connected() { return g_pComm && g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }
+    static int Status() {
+        if (!g_pComm || !g_pComm->m_pSession || g_pComm->m_pSession->IsEnded())
+            return -1;
+        return g_pComm->m_pSession->GetStatus();
+    }
+    // Moves virtual time on second by second, letting each TCP connect finish
+    // and giving a login a moment (one the server never answers is left to
+    // the time-out).
+    void Step(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0) {
+            advance(1.0);
+            runUntil([] { return Status() != 0; });
+            runUntil([] { return Status() != 1; }, 0.05);
+            runUntil([] { return false; }, 0.002);
+        }
+    }
+    int Logged(const std::string& what) const {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(what) != std::string::npos;
+        }));
+    }
     int Asked(const char* type) const {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
             return l.find(type) != std::string::npos && l.find("answer") != std::string::npos;
@@ -157,10 +182,8 @@ TEST_F(Loopback, ServerDownAtStartIsAskedOnceItIsUp) {
     server = std::make_unique<quotesim::QuoteServer>(o, std::make_shared<quotesim::QuoteService>(market));
     server->onLog = [this](const std::string& line) { log.push_back(line); };
     ASSERT_TRUE(server->start());
-    for (int i = 0; i < 10 && !D().IsHaveShSz(); ++i) {
-        advance(20.0);
-        runUntil([&] { return D().IsHaveShSz(); }, 1.0);
-    }
+    for (int i = 0; i < 200 && !D().IsHaveShSz(); ++i)
+        Step(1.0);
     EXPECT_TRUE(D().IsHaveShSz());
     EXPECT_TRUE(core::fileExists(DataFile("Setting/INITInfo.dat")));
 }
@@ -214,6 +237,102 @@ TEST_F(Loopback, BlockDefArrivesAndBuildsTheSystemBlockMenu) {
     EXPECT_EQ(first->GetCount(), static_cast<int>(sections[0].second.size()));
     EXPECT_EQ(first->m_ayMenuInfo[0]->m_strName, sections[0].second[0]);
     EXPECT_NE(GetExternDllCRC("block.def"), 0u);
+}
+
+TEST_F(Loopback, StartupRequestWaitingOnAnUnansweredLoginGoesOnceAfterTheNextLogin) {
+    StartServer();
+    server->options().faults.noLogin = true;
+    // Stored tables without Shenzhen: the load asks before any login.
+    Write(DataFile("Setting/INITInfo.dat"), InitFile({ShBlock()}));
+    StartClient();
+    EXPECT_EQ(D().m_bRequestInit, 1);
+    // The login is never answered: the attempt times out, the heartbeat
+    // tries again (still unanswered), and the request waits throughout.
+    Step(40);
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(D().m_bRequestInit, 1);
+    server->options().faults.noLogin = false;
+    for (int i = 0; i < 200 && !(D().IsHaveShSz() && D().m_bRequestInit == 0); ++i)
+        Step(1.0);
+    ASSERT_TRUE(D().IsHaveShSz());
+    Step(60);
+    EXPECT_EQ(Asked("0x0101"), 1) << "sent exactly once";
+    EXPECT_EQ(notices, std::vector<std::string>{"获取初始化数据成功!"});
+    EXPECT_EQ(D().m_pObjList.size(), market->exchanges().size());
+}
+
+TEST_F(Loopback, ReinitialisingWhileTheChannelIsDownAsksAfterTheReconnect) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    notices.clear();
+    log.clear();
+    server->setRefuseConnections(true);
+    server->dropConnections();
+    ASSERT_TRUE(runUntil([&] { return g_pComm->m_pSession == nullptr; }));
+    // The system page's re-initialisation, pressed while reconnecting.
+    D().ReQuestInitData(0x0102);
+    EXPECT_EQ(D().m_bRequestInit, 0);
+    Step(30);
+    EXPECT_EQ(Asked("0x0101"), 0);
+    server->setRefuseConnections(false);
+    for (int i = 0; i < 300 && notices.empty(); ++i)
+        Step(1.0);
+    EXPECT_EQ(notices, std::vector<std::string>{"获取初始化数据成功!"});
+    Step(60);
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_EQ(D().m_bRequestInit, 0);
+}
+
+TEST_F(Loopback, ServerClosingAfterEachLoginIsReconnectedAtTheHeartbeatsPace) {
+    g_pDefStyle = std::make_unique<QPVCDisStyleObj>();
+    g_pDefStyle->m_nDebugInfo = 1;
+    StartServer();
+    server->options().faults.closeAfter = 0;
+    StartClient();
+    // No virtual time passes: no reconnect at all.
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(Logged(" connected"), 1);
+    Step(120);
+    const int n = Logged(" connected");
+    // The first tick at 20 s, then one per tick: 1 + 6 at most in two minutes.
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 7);
+    std::unique_ptr<QPVCHqDataBuffer> text = QPVCMacFilePath::ShowLog();
+    ASSERT_TRUE(text);
+    const std::string logged(text->m_lpszBuffer(), static_cast<std::size_t>(text->GetLength()));
+    int lines = 0;
+    for (std::size_t at = logged.find("行情自动断开连接"); at != std::string::npos;
+         at = logged.find("行情自动断开连接", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, n) << "one line per connection";
+}
+
+TEST_F(Loopback, QueuedFundCompanyRequestSurvivesTheSessionsReplacement) {
+    StartServer();
+    StartClient();
+    ASSERT_TRUE(runUntil([&] { return D().IsHaveShSz() && D().m_bRequestInit == 0; }));
+    // Reconnect to a server that is slower to log in than one heartbeat:
+    // the heartbeat replaces the session while the request waits on it.
+    g_pSystermConfig->m_nConnectTimeout = 30;
+    server->options().faults.noLogin = true;
+    QPVCCommDataManager::InitComm(nullptr, 0, true);
+    runUntil([&] { return g_pComm->m_pSession->GetStatus() == 1; });
+    notices.clear();
+    log.clear();
+    D().RequestFundComClass(0);
+    ASSERT_EQ(g_pComm->m_pSession->GetQueuedFrames(), 1u);
+    const int32_t nFirst = g_pComm->m_pSession->GetSessionId();
+    Step(22);
+    ASSERT_NE(g_pComm->m_pSession->GetSessionId(), nFirst) << "replaced by the heartbeat";
+    EXPECT_EQ(g_pComm->m_pSession->GetQueuedFrames(), 1u) << "handed to the successor";
+    server->options().faults.noLogin = false;
+    for (int i = 0; i < 300 && notices.empty(); ++i)
+        Step(1.0);
+    EXPECT_EQ(notices, std::vector<std::string>{"下载文件完成⋯⋯"});
+    EXPECT_EQ(Asked("0x0505"), 1);
+    int32_t n = 0;
+    ASSERT_TRUE(D().GetFundComClassData(&n));
 }
 
 class SearchScreen : public QPVNetSearchAsker {
