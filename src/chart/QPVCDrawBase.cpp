@@ -387,7 +387,9 @@ void QPVCDrawBase::DrawAxisStyle2(QPVCVraCDC* pDC, int32_t lReference, double fU
     for (int32_t i = 0; i <= count; ++i, value += fUnitValue) {
         const COLORREF colour = i < mid ? crDownColor : i == mid ? crRefColor : crRiseColor;
         const int32_t y = i == 0 ? gridY(0) + h : i == count ? gridY(i) - h : gridY(i) - h / 2;
-        const double clamped = std::clamp(value + 0.5, -9.0e18, 9.0e18);
+        // Halves round away from zero: adding 0.5 and truncating would turn
+        // -1 into a second 0.
+        const double clamped = std::clamp(value < 0 ? value - 0.5 : value + 0.5, -9.0e18, 9.0e18);
         const int64_t rounded = std::isnan(clamped) ? 0 : static_cast<int64_t>(clamped);
         const long long whole = static_cast<long long>(rounded / div);
         if (nDecimal <= 0) {

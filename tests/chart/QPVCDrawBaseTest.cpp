@@ -379,6 +379,42 @@ TEST_F(DrawBaseTest, ValueAxisLabelsKeepTheirDistance) {
         EXPECT_GE(rec.texts()[i - 1].rect.y() - rec.texts()[i].rect.y(), 3 * ((2 * h) / 5));
 }
 
+TEST_F(DrawBaseTest, PriceAxisAroundAReference) {
+    g_pDefStyle->m_nDrawVerScale = 1;
+    auto b = Base({60, 10, 302, 110});
+    b->m_nAxisStyle = 2;
+    b->RecalAxisScalePos();
+    ASSERT_EQ(b->m_pVertScalePos, (Ints{110, 85, 60, 35, 10}));
+    Surface s(360, 130);
+    gfx::Recorder rec;
+    rec.start();
+    b->DrawAxisStyle2(&s.dc, 10000, 250.0, 1000, 2, 0xFF0000, 0xFFFFFF, 0x00FF00, false, true);
+    rec.stop();
+    // Whole part and digits as two texts, then the rate at the right; the
+    // middle line's rate has no percent sign.
+    EXPECT_EQ(Texts(rec), (Strs{"9.", "50", "5.00%", "9.", "75", "2.50%", "10.", "00", "0.00", "10.", "25", "2.50%",
+                                "10.", "50", "5.00%"}));
+    const auto& t = rec.texts();
+    EXPECT_GT(t[0].color.g, 0.9f); // below the middle: the fall colour
+    EXPECT_GT(t[6].color.b, 0.9f); // the middle: the reference colour
+    EXPECT_GT(t[12].color.r, 0.9f);
+    EXPECT_LT(t[12].color.g, 0.1f); // above: the rise colour
+    EXPECT_NEAR(t[1].rect.x() + t[1].rect.width(), 58, 1.0); // right-aligned against left - 2
+    EXPECT_EQ(t[2].rect.x(), 304);
+    // The middle line is doubled one axis line above and below.
+    for (int y : {59, 60, 61})
+        EXPECT_TRUE(s.Ink(140, y)) << y;
+    EXPECT_FALSE(s.Ink(140, 63));
+
+    // 0 decimals: signed whole numbers, negative ones left out (-1 rounds to
+    // -1, not to a second "+0"); a reference of 0 has no rate.
+    rec.clear();
+    rec.start();
+    b->DrawAxisStyle2(&s.dc, 0, 1.0, 1, 0, 0xFF0000, 0xFFFFFF, 0x00FF00, true, true);
+    rec.stop();
+    EXPECT_EQ(Texts(rec), (Strs{"+0", "+1", "+2"}));
+}
+
 TEST_F(DrawBaseTest, PolylineStartsAtItsFirstValue) {
     auto b = Base({0, 10, 242, 110});
     Surface s(260, 130);
