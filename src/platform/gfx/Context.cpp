@@ -44,46 +44,45 @@ QGradientStops toStops(const Gradient& g) {
     return stops;
 }
 
-// Separable box blur of a premultiplied bitmap, three passes (close to a Gaussian).
+// One box pass over `n` pixels `stride` apart (premultiplied ARGB, each
+// channel on its own), through `tmp`.
+void boxLine(uint32_t* px, std::ptrdiff_t stride, int n, int radius, uint32_t* tmp) {
+    const int div = 2 * radius + 1;
+    int a = 0, r = 0, g = 0, b = 0;
+    auto add = [&](uint32_t p, int sign) {
+        b += sign * static_cast<int>(p & 0xFF);
+        g += sign * static_cast<int>((p >> 8) & 0xFF);
+        r += sign * static_cast<int>((p >> 16) & 0xFF);
+        a += sign * static_cast<int>(p >> 24);
+    };
+    for (int i = 0; i <= radius && i < n; ++i)
+        add(px[i * stride], 1);
+    for (int i = 0; i < n; ++i) {
+        tmp[i] = static_cast<uint32_t>(b / div) | static_cast<uint32_t>(g / div) << 8 |
+                 static_cast<uint32_t>(r / div) << 16 | static_cast<uint32_t>(a / div) << 24;
+        const int out = i - radius, in = i + radius + 1;
+        if (out >= 0)
+            add(px[out * stride], -1);
+        if (in < n)
+            add(px[in * stride], 1);
+    }
+    for (int i = 0; i < n; ++i)
+        px[i * stride] = tmp[i];
+}
+
+// Three box passes each way approximate a Gaussian blur.
 void boxBlur(QImage& img, int radius) {
     if (radius <= 0)
         return;
     const int w = img.width(), h = img.height();
     std::vector<uint32_t> tmp(static_cast<size_t>(std::max(w, h)));
-    auto pass = [&](bool horizontal) {
-        const int n = horizontal ? w : h, lines = horizontal ? h : w;
-        for (int line = 0; line < lines; ++line) {
-            auto at = [&](int i) -> uint32_t& {
-                return horizontal ? reinterpret_cast<uint32_t*>(img.scanLine(line))[i]
-                                  : reinterpret_cast<uint32_t*>(img.scanLine(i))[line];
-            };
-            int sum[4] = {0, 0, 0, 0};
-            auto add = [&](uint32_t p, int sign) {
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += sign * static_cast<int>((p >> (8 * c)) & 0xFF);
-            };
-            const int div = 2 * radius + 1;
-            for (int i = -radius; i <= radius; ++i)
-                if (i >= 0 && i < n)
-                    add(at(i), 1);
-            for (int i = 0; i < n; ++i) {
-                uint32_t v = 0;
-                for (int c = 0; c < 4; ++c)
-                    v |= static_cast<uint32_t>(std::clamp(sum[c] / div, 0, 255)) << (8 * c);
-                tmp[static_cast<size_t>(i)] = v;
-                int out = i - radius, in = i + radius + 1;
-                if (out >= 0)
-                    add(at(out), -1);
-                if (in < n)
-                    add(at(in), 1);
-            }
-            for (int i = 0; i < n; ++i)
-                at(i) = tmp[static_cast<size_t>(i)];
-        }
-    };
+    auto* base = reinterpret_cast<uint32_t*>(img.bits());
+    const std::ptrdiff_t row = img.bytesPerLine() / 4;
     for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
+        for (int y = 0; y < h; ++y)
+            boxLine(base + y * row, 1, w, radius, tmp.data());
+        for (int x = 0; x < w; ++x)
+            boxLine(base + x, row, h, radius, tmp.data());
     }
 }
 
@@ -366,6 +365,13 @@ void ContextImpl::stroke(QPainter& p, const QPainterPath& outline, const QPen& g
     p.fillPath(stroker.createStroke(outline).united(wedges), pen.brush());
 }
 
+// What stroking `path` with `pen` may touch (square caps and miters included).
+QRectF strokeBounds(const QPainterPath& path, const QPen& pen) {
+    const double w = std::max(1.0, pen.widthF());
+    const double reach = w * std::max(1.0, pen.miterLimit()) + 1.0;
+    return path.boundingRect().adjusted(-reach, -reach, reach, reach);
+}
+
 QBrush ContextImpl::brush() const { return QBrush(toQColor(st.fill)); }
 
 void ContextImpl::prepare() {
@@ -378,38 +384,56 @@ bool ContextImpl::shadowActive() const {
     return st.shadowColor.a > 0 && (st.shadowBlur > 0 || st.shadowOffset.width != 0 || st.shadowOffset.height != 0);
 }
 
-void ContextImpl::paint(const std::function<void(QPainter&)>& op) {
+void ContextImpl::paint(const std::function<void(QPainter&)>& op, const QRectF& bounds) {
     prepare();
-    if (shadowActive()) {
-        QPaintDevice* dev = painter->device();
-        const qreal dpr = dev->devicePixelRatioF();
-        QImage layer(pixelSize(dev), QImage::Format_ARGB32_Premultiplied);
-        if (!layer.isNull()) {
-            layer.setDevicePixelRatio(dpr);
-            layer.fill(Qt::transparent);
-            {
-                QPainter lp(&layer);
-                lp.setRenderHints(painter->renderHints());
-                lp.setWorldTransform(painter->worldTransform());
-                op(lp);
-                lp.resetTransform();
-                lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                lp.fillRect(QRectF(0, 0, layer.width() / dpr, layer.height() / dpr), toQColor(st.shadowColor));
-            }
-            // Offset and blur live in base space, whatever the current transform.
-            const QPointF o = base.map(QPointF(st.shadowOffset.width, st.shadowOffset.height)) - base.map(QPointF(0, 0));
-            const double baseScale = std::sqrt(std::abs(base.determinant()));
-            // Three box passes of radius r spread like a Gaussian of variance
-            // r(r + 1); the blur radius is taken as two sigmas.
-            const double sigma = st.shadowBlur * baseScale * dpr / 2.0;
-            boxBlur(layer, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-            painter->save();
-            painter->resetTransform();
-            painter->drawImage(o, layer);
-            painter->restore();
-        }
-    }
+    if (shadowActive())
+        paintShadow(op, bounds);
     op(*painter);
+}
+
+void ContextImpl::paintShadow(const std::function<void(QPainter&)>& op, const QRectF& bounds) {
+    QPaintDevice* dev = painter->device();
+    const qreal dpr = dev->devicePixelRatioF();
+    // Offset and blur live in base space, whatever the current transform.
+    const QPointF o = base.map(QPointF(st.shadowOffset.width, st.shadowOffset.height)) - base.map(QPointF(0, 0));
+    const double baseScale = std::sqrt(std::abs(base.determinant()));
+    // Three box passes of radius r spread like a Gaussian of variance
+    // r(r + 1); the blur radius is taken as two sigmas.
+    const double sigma = st.shadowBlur * baseScale * dpr / 2.0;
+    const int radius = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    // The layer: what the operation touches (device pixels), grown by the
+    // blur's reach, and only as far as its shadow can land on the target.
+    const QRect target(QPoint(0, 0), pixelSize(dev));
+    const int margin = 3 * radius + 2;
+    const QPoint shift(static_cast<int>(std::floor(o.x() * dpr)), static_cast<int>(std::floor(o.y() * dpr)));
+    QRect area = target.translated(-shift).adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
+    if (!bounds.isEmpty()) {
+        const QRectF px = painter->worldTransform().mapRect(bounds);
+        const QRectF scaled(px.x() * dpr, px.y() * dpr, px.width() * dpr, px.height() * dpr);
+        area &= scaled.toAlignedRect().adjusted(-margin - 2, -margin - 2, margin + 2, margin + 2);
+    }
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    const QPointF origin(area.x() / dpr, area.y() / dpr);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(painter->renderHints());
+        lp.setWorldTransform(painter->worldTransform() * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        op(lp);
+        lp.resetTransform();
+        lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        lp.fillRect(QRectF(0, 0, layer.width() / dpr, layer.height() / dpr), toQColor(st.shadowColor));
+    }
+    boxBlur(layer, radius);
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(origin + o, layer);
+    painter->restore();
 }
 
 QTransform ContextImpl::toBase() const { return painter->worldTransform() * base.inverted(); }
@@ -646,7 +670,7 @@ void Context::drawPath(PathMode mode) {
             p.fillPath(path, brush);
         if (stroke)
             m_impl->stroke(p, path, pen);
-    });
+    }, stroke ? detail::strokeBounds(path, pen) : path.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 void Context::clip(FillRule rule) {
@@ -672,14 +696,14 @@ Rect Context::clipBoundingBox() const {
 void Context::fillRect(const Rect& r) {
     QBrush b = m_impl->brush();
     QRectF q = toQ(r).normalized();
-    m_impl->paint([&](QPainter& p) { p.fillRect(q, b); });
+    m_impl->paint([&](QPainter& p) { p.fillRect(q, b); }, q);
 }
 
 void Context::strokeRect(const Rect& r) {
     QPainterPath path;
     path.addRect(toQ(r).normalized());
     QPen pen = m_impl->pen();
-    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); });
+    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); }, detail::strokeBounds(path, pen));
 }
 
 void Context::strokeRect(const Rect& r, float width) {
@@ -702,14 +726,14 @@ void Context::fillEllipseInRect(const Rect& r) {
     QPainterPath path;
     path.addEllipse(toQ(r).normalized());
     QBrush b = m_impl->brush();
-    m_impl->paint([&](QPainter& p) { p.fillPath(path, b); });
+    m_impl->paint([&](QPainter& p) { p.fillPath(path, b); }, path.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 void Context::strokeEllipseInRect(const Rect& r) {
     QPainterPath path;
     path.addEllipse(toQ(r).normalized());
     QPen pen = m_impl->pen();
-    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); });
+    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); }, detail::strokeBounds(path, pen));
 }
 
 void Context::strokeLine(Point from, Point to) {
@@ -717,7 +741,7 @@ void Context::strokeLine(Point from, Point to) {
     path.moveTo(from.x, from.y);
     path.lineTo(to.x, to.y);
     QPen pen = m_impl->pen();
-    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); });
+    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); }, detail::strokeBounds(path, pen));
 }
 
 void Context::strokeLineSegments(const std::vector<Point>& pairs) {
@@ -729,7 +753,7 @@ void Context::strokeLineSegments(const std::vector<Point>& pairs) {
     if (path.elementCount() == 0)
         return;
     QPen pen = m_impl->pen();
-    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); });
+    m_impl->paint([&](QPainter& p) { m_impl->stroke(p, path, pen); }, detail::strokeBounds(path, pen));
 }
 
 // ---------------------------------------------------------------- gradients
@@ -758,7 +782,7 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsi
     region.lineTo(a - n * big);
     region.closeSubpath();
     QBrush brush(lg);
-    m_impl->paint([&](QPainter& p) { p.fillPath(region, brush); });
+    m_impl->paint([&](QPainter& p) { p.fillPath(region, brush); }, region.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 void Context::drawRadialGradient(const Gradient& g, Point startCenter, float startRadius, Point endCenter,
@@ -781,7 +805,7 @@ void Context::drawRadialGradient(const Gradient& g, Point startCenter, float sta
         region = region.subtracted(inner);
     }
     QBrush brush(rg);
-    m_impl->paint([&](QPainter& p) { p.fillPath(region, brush); });
+    m_impl->paint([&](QPainter& p) { p.fillPath(region, brush); }, region.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 // ---------------------------------------------------------------- text
@@ -813,6 +837,10 @@ void paintLine(detail::ContextImpl& c, const QString& text, const QPointF& basel
     if (fill || stroke) {
         const QColor fc = toQColor(c.st.fill);
         const QPen pen = c.pen();
+        // The line's box with room for overhanging glyphs and the pen.
+        const QFontMetricsF fm(qf);
+        const double grow = fm.height() / 4 + std::max(1.0, pen.widthF()) + 1;
+        const QRectF textBounds = fm.boundingRect(text).translated(baseline).adjusted(-grow, -grow, grow, grow);
         c.paint([&](QPainter& p) {
             if (fill && !stroke) {
                 p.setPen(QPen(fc));
@@ -823,7 +851,7 @@ void paintLine(detail::ContextImpl& c, const QString& text, const QPointF& basel
                     p.fillPath(glyphs, fc);
                 c.stroke(p, glyphs, pen);
             }
-        });
+        }, textBounds);
     }
     if (clip)
         clipGlyphs.addPath(glyphs);
@@ -911,7 +939,7 @@ void Context::drawImage(const Image& img, const Rect& r) {
     if (q.isNull())
         return;
     const QRectF target = toQ(r);
-    m_impl->paint([&](QPainter& p) { p.drawImage(target, q, QRectF(q.rect())); });
+    m_impl->paint([&](QPainter& p) { p.drawImage(target, q, QRectF(q.rect())); }, target.normalized());
     m_impl->recordImage(img, target);
 }
 
@@ -941,7 +969,7 @@ void Context::drawImageThreeSlice(const Image& img, const Rect& r, float leftCap
                         QRectF(srcL, 0, srcW - srcL - srcR, srcH));
         if (dr > 0)
             p.drawImage(QRectF(dst.right() - dr, dst.y(), dr, dst.height()), q, QRectF(srcW - srcR, 0, srcR, srcH));
-    });
+    }, dst.normalized());
     m_impl->recordImage(img, dst);
 }
 
@@ -991,7 +1019,7 @@ void Context::drawImageNineSlice(const Image& img, const Rect& r, float leftCap,
                 p.drawImage(QRectF(x.dst0, y.dst0, x.dst1 - x.dst0, y.dst1 - y.dst0), q,
                             QRectF(x.src0, y.src0, x.src1 - x.src0, y.src1 - y.src0));
             }
-    });
+    }, dst.normalized());
     m_impl->recordImage(img, dst);
 }
 

@@ -265,6 +265,59 @@ TEST(GfxContext, ShadowsFollowTheOffsetInPointsAndBlur) {
     EXPECT_EQ(b.pixel(55, 20).a, 0.0f);
 }
 
+// The shadow's layer covers only what the operation touches plus the blur:
+// nothing of the shadow may be cut off by that, whatever the shape.
+TEST(GfxContext, ShadowsAreWholeWhateverTheShapeAndWhereItLies) {
+    // Blurred: equal on every side of the shape, so no side was cut short.
+    Canvas b(80, 80, 2);
+    b.context().setShadow({0, 0}, 10, Color::black());
+    b.context().fillRect({35, 35, 10, 10});
+    for (int d : {4, 8, 11}) {
+        const float left = b.pixel(2 * (35 - d), 80).a, right = b.pixel(2 * (45 + d) - 1, 80).a;
+        const float top = b.pixel(80, 2 * (35 - d)).a, bottom = b.pixel(80, 2 * (45 + d) - 1).a;
+        EXPECT_GT(left, 0.0f) << d;
+        EXPECT_NEAR(left, right, 0.02f) << d;
+        EXPECT_NEAR(top, bottom, 0.02f) << d;
+        EXPECT_NEAR(left, top, 0.02f) << d;
+    }
+    // A shape off the target whose shadow lands on it.
+    Canvas off(40, 20);
+    off.context().setFillColor(Color::red());
+    off.context().setShadow({20, 0}, 0, Color::black());
+    off.context().fillRect({-15, 5, 20, 10});
+    EXPECT_TRUE(colorNear(off.pixel(2, 10), Color::red()));
+    EXPECT_TRUE(colorNear(off.pixel(15, 10), Color::black()));
+    EXPECT_EQ(off.pixel(30, 10).a, 0.0f);
+    // A sharp miter reaches well past the path's own box; so does its shadow.
+    Canvas m(100, 60);
+    Context& g = m.context();
+    g.setStrokeColor(Color::red());
+    g.setLineWidth(8);
+    g.setMiterLimit(20);
+    g.setShadow({0, 30}, 0, Color::black());
+    g.beginPath();
+    g.moveTo(40, 5);
+    g.addLineTo(50, 20);
+    g.addLineTo(60, 5);
+    g.strokePath();
+    // The tip lies about 7 below the corner at y = 20, past what a bevel covers.
+    EXPECT_GT(inked(m, 48, 20 + 30 + 4, 53, 20 + 30 + 7), 0);
+    // Under a rotation, text and images cast theirs too.
+    Canvas t(120, 60);
+    Context& h = t.context();
+    h.translate(60, 30);
+    h.rotate(0.3f);
+    h.setFillColor(Color::red());
+    h.setShadow({3, 3}, 0, Color::black());
+    h.drawText("600000", Rect(-40, -10, 80, 20), Font::systemFont(14), TextAlignment::Center);
+    int black = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (colorNear(t.pixel(x, y), Color::black(), 0.1f))
+                ++black;
+    EXPECT_GT(black, 20);
+}
+
 TEST(GfxContext, StateStackRestoresEverythingAndIgnoresExtraRestores) {
     Canvas c(10, 10);
     Context& g = c.context();

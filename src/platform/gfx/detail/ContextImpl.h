@@ -53,7 +53,11 @@ struct ContextImpl {
     // Sets alpha, blend mode and render hints on the painter.
     void prepare();
     // Runs a painting operation, with its shadow first when one is set.
-    void paint(const std::function<void(QPainter&)>& op);
+    // Runs `op` on the target, after its shadow when one is set. `bounds` is
+    // what `op` may touch, in the current user space (an empty rect: the
+    // whole target); the shadow's layer covers only that plus the blur.
+    void paint(const std::function<void(QPainter&)>& op, const QRectF& bounds = {});
+    void paintShadow(const std::function<void(QPainter&)>& op, const QRectF& bounds);
     // User space -> base space.
     QTransform toBase() const;
     void recordText(std::string_view text, const QRectF& userRect, const Color& c, const Font& f);
