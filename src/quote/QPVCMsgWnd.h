@@ -24,6 +24,7 @@
 #include "quote/QPVStockTypeEx.h"
 
 class QPVCBase;
+class QPVCReportBase;
 class QPVCJyDataParse;
 class QPVCVraCDC;
 struct RGBData;
@@ -233,6 +234,8 @@ public:
     // The time text of the last intraday point, and the tick count of the intraday page.
     virtual std::string GetNewTime() const { return {}; }
     virtual int32_t GetTraceCount() const { return 0; }
+    // The report grid of the page, when it shows one.
+    virtual QPVCReportBase* GetReportPane() const;
 
     void SetView(QPVCMsgWndView* pView) { m_pView = pView; }
     // Redraws the view: all of it for an empty rectangle.

@@ -11,6 +11,7 @@
 #include "comm/QPVCHqDisk.h"
 #include "quote/QPVCBase.h"
 #include "quote/QPVCMsgWnd.h"
+#include "quote/QPVCReportBase.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ StartPageSet QPVCMsgWnd::MakeStartPage() {
     QPVCHqDataBuffer name("上证A股");
     s.m_riReportInfo.SetData(&name, 0x1101, 0, 1, 0, nullptr);
     return s;
+}
+
+QPVCReportBase* QPVCMsgWnd::GetReportPane() const {
+    return dynamic_cast<QPVCReportBase*>(m_pPrice.get());
 }
 
 // ==================================================================== view, events, busy

@@ -68,13 +68,14 @@ public:
     bool IsTechPage() const override { return bTech; }
     bool IsFenShiPage() const override { return bFenShi; }
     bool IsReportPage() const override { return bReport; }
-    bool IsStockType(int32_t) const override { return bStockChart; }
+    bool IsStockType(int32_t nKind) const override { return nKind == chartKind; }
     std::string GetNewTime() const override { return newTime; }
     int32_t GetTraceCount() const override { return traceCount; }
     StockUserInfo* GetCurrentStock() override { return bHasStock ? &current : nullptr; }
 
     std::vector<std::vector<char>> sent;
-    bool bHasPage = false, bTech = false, bFenShi = false, bReport = false, bStockChart = false;
+    bool bHasPage = false, bTech = false, bFenShi = false, bReport = false;
+    int32_t chartKind = -1; // the price pane's chart: 0 a stock, 1 or 2 an index
     bool bHasStock = false;
     StockUserInfo current{};
     std::string newTime;
