@@ -10,11 +10,11 @@
 #include <cstring>
 #include <memory>
 
+#include "ScriptedSession.h"
 #include "base/QPVCSystermConfig.h"
 #include "comm/QPVCCommMsgBase.h"
 #include "comm/QPVCCommRecords.h"
 #include "comm/QPVCSession.h"
-#include "ScriptedSession.h"
 #include "platform/core/Clock.h"
 
 namespace fuzzsession {

@@ -131,7 +131,9 @@ void QPVCSystermConfig::Load() {
     if (!core::DateTime::setLocalZone(text("TimeZone", "Asia/Shanghai")))
         core::DateTime::setLocalZone("Asia/Shanghai");
 
-    auto bound = [&](const char* key, int32_t def) { return checkedBound(p.GetLong(kSection, key, def), def); };
+    auto bound = [&](const char* key, int32_t def) {
+        return checkedBound(p.GetLong(kSection, key, def), def);
+    };
     m_nQuotePacketCap = bound("QuotePacketCap", kDefaultQuotePacketCap);
     m_nTradePacketCap = bound("TradePacketCap", kDefaultTradePacketCap);
     m_nSendQueueFrames = bound("SendQueueFrames", kDefaultSendQueueFrames);

@@ -51,9 +51,9 @@ struct CNI_FrameLost : CNI_General {
         m_nSize = static_cast<int32_t>(sizeof(CNI_FrameLost));
         m_nType = CNI_TYPE_FRAME_LOST;
     }
-    int32_t m_nKey = 0;       // quote: the ask's m_lKey; trading: the request's IphoneKey
-    uint16_t m_nAskType = 0;  // quote: the ask's m_nType; trading: 0
-    int32_t m_nLen = 0;       // length of m_pData
+    int32_t m_nKey = 0;            // quote: the ask's m_lKey; trading: the request's IphoneKey
+    uint16_t m_nAskType = 0;       // quote: the ask's m_nType; trading: 0
+    int32_t m_nLen = 0;            // length of m_pData
     const char* m_pData = nullptr; // quote: the ask as it was offered; trading: NULL (it was enciphered)
 };
 

@@ -16,7 +16,6 @@
 
 const int16_t g_nJyHeader = 2003;
 
-
 namespace {
 constexpr uint8_t kMarker[4] = {'2', '0', '0', '3'};
 constexpr char kKeepAlive[4] = {0x05, 0x09, 0x00, 0x00};
@@ -48,7 +47,8 @@ int32_t IphoneKeyOf(const char* p, int32_t n) {
 
 int32_t QPVCSession::GetPacketCap(bool bExchange) {
     if (!g_pSystermConfig)
-        return bExchange ? QPVCSystermConfig::kDefaultTradePacketCap : QPVCSystermConfig::kDefaultQuotePacketCap;
+        return bExchange ? QPVCSystermConfig::kDefaultTradePacketCap
+                         : QPVCSystermConfig::kDefaultQuotePacketCap;
     return bExchange ? g_pSystermConfig->m_nTradePacketCap : g_pSystermConfig->m_nQuotePacketCap;
 }
 

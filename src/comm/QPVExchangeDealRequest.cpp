@@ -426,8 +426,8 @@ int32_t QPVExchangeDealRequest::GetQuestDate(const GetQuestInfo* pData, QPVCHqDa
     return Finish(t, pData->m_nKey, kModeAll, pRetStr, bFlag);
 }
 
-int32_t QPVExchangeDealRequest::GetSimpleQuest(const char* szAction, int32_t nKey,
-                                               QPVCHqDataBuffer* pRetStr, bool bSend) {
+int32_t QPVExchangeDealRequest::GetSimpleQuest(const char* szAction, int32_t nKey, QPVCHqDataBuffer* pRetStr,
+                                               bool bSend) {
     if (!szAction || !pRetStr)
         return 0;
     RequestText t;

@@ -245,7 +245,9 @@ TEST_F(QuoteLoop, UnansweredLoginTimesOutAndItsQueueGoesToTheNextSession) {
 TEST_F(QuoteLoop, ReplacedSessionHandsItsQueueOnInOrder) {
     Start("no-login");
     int unanswered = 0;
-    server->onLog = [&](const std::string& line) { unanswered += line.find("(no-login)") != std::string::npos; };
+    server->onLog = [&](const std::string& line) {
+        unanswered += line.find("(no-login)") != std::string::npos;
+    };
     g_pSystermConfig->m_nConnectTimeout = 60;
     QPVCCommDataManager::InitComm(nullptr, 0);
     ASSERT_TRUE(WaitFor([&] { return unanswered == 1; }));

@@ -278,7 +278,8 @@ TEST_F(SessionTest, TakenFramesAreWholeKnowTheirOwnerAndGoBehindTheNextLogin) {
     AskData head{};
     head.m_nType = RT_REPORT_DATA;
     head.m_lKey = 9;
-    const std::string ask = std::string(reinterpret_cast<const char*>(&head), sizeof head) + std::string(2980, 'q');
+    const std::string ask =
+        std::string(reinterpret_cast<const char*>(&head), sizeof head) + std::string(2980, 'q');
 
     // Logging in: the login ask in flight stays behind, the waiting ask goes.
     FakeSession a(&rec);

@@ -68,9 +68,8 @@ protected:
         }
     }
     int Logged(const std::string& what) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
-            return l.find(what) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; }));
     }
     int Asked(const char* type) const {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
@@ -333,6 +332,33 @@ TEST_F(Loopback, QueuedFundCompanyRequestSurvivesTheSessionsReplacement) {
     EXPECT_EQ(Asked("0x0505"), 1);
     int32_t n = 0;
     ASSERT_TRUE(D().GetFundComClassData(&n));
+}
+
+TEST_F(Loopback, RequestTheNextSessionCannotTakeIsReportedAndSentAfterItsLogin) {
+    StartServer();
+    server->options().faults.noLogin = true;
+    Write(DataFile("Setting/INITInfo.dat"), InitFile({ShBlock()}));
+    StartClient();
+    EXPECT_EQ(D().m_bRequestInit, 1);
+    D().RequestFundComClass(0);
+    // The login is never answered: both asks wait for the next session.
+    Step(19);
+    EXPECT_EQ(g_pComm->GetCarriedCount(), 2u);
+    // That session has room for one: the other is reported lost to its owner,
+    // which asks again once logged in.
+    server->options().faults.noLogin = false;
+    g_pSystermConfig->m_nSendQueueFrames = 1;
+    advance(2.0);
+    EXPECT_EQ(g_pComm->m_pSession->GetQueuedFrames(), 1u);
+    g_pSystermConfig->m_nSendQueueFrames = QPVCSystermConfig::kDefaultSendQueueFrames;
+    for (int i = 0; i < 100 && notices.size() < 2; ++i)
+        Step(1.0);
+    Step(60);
+    EXPECT_EQ(Asked("0x0101"), 1);
+    EXPECT_EQ(Asked("0x0505"), 1);
+    EXPECT_TRUE(D().IsHaveShSz());
+    int32_t n = 0;
+    EXPECT_TRUE(D().GetFundComClassData(&n));
 }
 
 class SearchScreen : public QPVNetSearchAsker {
