@@ -17,10 +17,15 @@ constexpr int32_t kCodes[] = {21,   22,   23,   24,   25,   26,   27,   28,   29
                               1687, 1688, 1689, 1690, 1691, 1692, 1693, 1694, 1695, 1696};
 
 void Setup(QPVCTechMasterObj& obj, const uint8_t* head, int32_t n) {
-    // Byte 0 odd: small parameters from bytes 1 to 5, 0 and negatives included.
+    // Byte 0 odd: small parameters from bytes 1 to 5, 0 and negatives
+    // included; with bit 1 as well, a byte's top bit picks an extreme one.
+    static constexpr int32_t kExtreme[] = {INT32_MAX, INT32_MIN, INT32_MAX - 1, 1 << 30};
     if (head[0] & 1)
-        for (std::size_t k = 0; k < obj.m_pParamValue.size(); ++k)
-            obj.m_pParamValue[k] = static_cast<int32_t>(head[1 + k % 5] % 48) - 2;
+        for (std::size_t k = 0; k < obj.m_pParamValue.size(); ++k) {
+            const uint8_t b = head[1 + k % 5];
+            obj.m_pParamValue[k] =
+                (head[0] & 2) && (b & 0x80) ? kExtreme[b % 4] : static_cast<int32_t>(b % 48) - 2;
+        }
     static constexpr int32_t kDiv[] = {1, 100, 0, -1};
     obj.m_iDiv = kDiv[head[6] % 4];
     obj.SetValueNumber(n);
