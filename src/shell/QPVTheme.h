@@ -1,6 +1,6 @@
 #pragma once
-// The theme of every screen: 1 gives the black theme, any other value the
-// white one. The start-up sets it from the host's launch options.
+// The theme test every screen makes: 1 gives the black theme, any other value
+// the white one (the flag lives with the shell's globals).
 #include <cstdint>
 
 extern int32_t g_nQPVBlackTitle;

@@ -1,3 +1,0 @@
-#include "shell/QPVTheme.h"
-
-int32_t g_nQPVBlackTitle = 0;
