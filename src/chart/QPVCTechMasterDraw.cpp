@@ -165,7 +165,7 @@ void QPVCTechMasterObj::DrawExplainTextWR(QPVCVraCDC* pDC, const QPVCVraRect& re
         if (x + 1 + extent.cx > rect.right)
             break;
         if (v != qpvtech::kNoValue)
-            pDC->TextChinese(x, rect.top, text.c_str(), m_pColorValue[k], size, 0, font);
+            pDC->TextChinese(x, rect.top, text.c_str(), CurveColor(k), size, 0, font);
         x = static_cast<int16_t>(x + extent.cx + 2);
     }
 }

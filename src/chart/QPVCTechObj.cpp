@@ -125,7 +125,7 @@ void QPVCTechObj::Draw(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int
     for (std::size_t k = 0; k < m_ppCurveValue.size(); ++k) {
         if (m_ppCurveValue[k].size() < static_cast<std::size_t>(m_nValueNum))
             continue;
-        pPK->DrawCurveStyle1(pDC, 1, m_pColorValue[k], m_ppCurveValue[k].data() + nStart, m_lMaxValue,
+        pPK->DrawCurveStyle1(pDC, 1, CurveColor(k), m_ppCurveValue[k].data() + nStart, m_lMaxValue,
                              m_lMinValue, nValueNum);
     }
 }
@@ -192,7 +192,7 @@ void QPVCTechObj::DrawExplainText(QPVCVraCDC* pDC, const QPVCVraRect& rect, int3
         if (x + 1 + extent.cx > rect.right)
             break;
         if (v != qpvtech::kNoValue)
-            pDC->TextChinese(x + 1, rect.top + 1, text.c_str(), m_pColorValue[k], size, 0, font);
+            pDC->TextChinese(x + 1, rect.top + 1, text.c_str(), CurveColor(k), size, 0, font);
         x = static_cast<int16_t>(x + extent.cx + 2);
     }
 }

@@ -95,6 +95,8 @@ protected:
     // The legend's font: the window's chart font, at the style's common size.
     const char* ChartFontName() const;
     static float LegendFontSize();
+    // The colour of curve k; 0 past the colour array.
+    uint32_t CurveColor(std::size_t k) const { return k < m_pColorValue.size() ? m_pColorValue[k] : 0; }
     // Range over the curves without resetting first.
     void WidenByCurves(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, std::size_t nCurves);
 
