@@ -9,6 +9,7 @@
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVCSystermConfig.h"
 #include "base/QPVCommGlobals.h"
+#include "base/QPVSettingsState.h"
 #include "base/QPVUserDefineBlock.h"
 #include "base/VraMsgBox.h"
 #include "comm/QPVCCommDataManager.h"
@@ -338,9 +339,13 @@ void QPVAppObj::deleteQpvObj() {
     g_nsJyAccount.clear();
 }
 
-void QPVAppObj::ResetForTests() {
+void QPVAppObj::ReleaseAll() {
     QPVResetShellGlobals();
     g_ayKeyboard.clear();
     g_qwDelegate = nullptr;
     serverOverride() = ServerOverride{};
+    QPVCDealInitStock::ResetGlobals();
+    QPVCCommDataManager::ResetAllComm();
+    QPVResetServerListState();
+    QPVResetSettingsState();
 }

@@ -55,9 +55,10 @@ public:
     std::shared_ptr<ui::View> indexHuShenView;
     std::shared_ptr<ui::View> btnCloseRealtimeAnalyzeView;
 
-    // Back to the state before the first call (test fixtures): every global
-    // the start-up builds is released.
-    static void ResetForTests();
+    // Back to the state before the first call: every global the start-up
+    // builds is released (test fixtures, and the program's end while the
+    // platform is still up).
+    static void ReleaseAll();
 
 private:
     void BuildGlobals();

@@ -156,7 +156,7 @@ protected:
         QPVCCommDataManager::ResetAllComm();
         QPVCDealInitStock::ResetGlobals();
         QPVResetServerListState();
-        QPVAppObj::ResetForTests();
+        QPVAppObj::ReleaseAll();
         QPVScreenTable::Clear();
         lists = std::make_shared<RecordingLists>();
         QPVSetQuoteLists(lists);
@@ -166,7 +166,7 @@ protected:
     void tearDownPlatform() override {
         if (g_navigationController && g_navigationController->view()->superview())
             g_navigationController->view()->removeFromSuperview();
-        QPVAppObj::ResetForTests();
+        QPVAppObj::ReleaseAll();
         QPVScreenTable::Clear();
         QPVSetQuoteLists(nullptr);
         QPVGetShellHooks() = QPVShellHooks{};
