@@ -10,6 +10,7 @@
 #include "host/bench9AppDelegate.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/ApplicationHost.h"
 
 namespace {
@@ -78,5 +79,8 @@ int main(int argc, char** argv) {
     app.launcher.reset();
     app.nav.reset();
     app.window.reset();
+    // Closed sockets are released from the run loop once their peer has
+    // closed too; give that a moment.
+    core::RunLoop::runUntil([] { return false; }, 0.3);
     return rc;
 }
