@@ -345,6 +345,37 @@ TEST_F(Service, RankingsAreSortedInEveryColumnAndOrder) {
     EXPECT_GT(i16(blk, 16), 0);
 }
 
+TEST_F(Service, RankingsOfWholeKindsUnionsAndTheSmallBoards) {
+    start();
+    auto total = [&](std::uint16_t rt) {
+        std::string r = ask(0x0D05, 44, ++index, 0x99, 0, "", 3);
+        put16(r, 20, rt);
+        put16(r, 24, 200);
+        put32(r, 28, 10057);
+        return i16(get(r), 18);
+    };
+    auto count = [&](auto pred) {
+        int n = 0;
+        for (const auto& s : market->securities())
+            n += pred(s.type);
+        return n;
+    };
+    struct Case {
+        std::uint16_t rt;
+        int members;
+    } cases[] = {
+        {0x4600, count([](std::uint16_t t) { return (t & 0xFFF0) == 0x4600; })}, // all open-end funds
+        {0x2000, count([](std::uint16_t t) { return (t & 0xF000) == 0x2000; })}, // Hong Kong
+        {0x4000, count([](std::uint16_t t) { return (t & 0xF000) == 0x4000 && (t & 0xFFF0) != 0x4600; })}, // futures
+        {0x1301, count([](std::uint16_t t) { return t == 0x1101 || t == 0x1201 || t == 0x1206 || t == 0x120B; })},
+        {0x110A, 4}, {0x120A, 3}, {0x130A, 7}, {0x1205, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(c.members, 0);
+        EXPECT_EQ(total(c.rt), c.members) << std::hex << c.rt;
+    }
+}
+
 TEST_F(Service, TrendTicksAndIndexChartsCoverTheDaySoFar) {
     start();
     std::string a = get(code(0x1101, "600000", 0x0301));
@@ -676,6 +707,59 @@ TEST_F(Service, TheMarketMovesWithTheClockAndPushesWhileOpen) {
     client->sendPayload(ask(0x0A01, 28, 8, 0, 0, "", 0));
     EXPECT_GT(pushesDuring(3.0), 0u);          // the last one before the stop
     EXPECT_EQ(pushesDuring(60.0), 0u);
+}
+
+TEST_F(Service, PushesCarryChangesOnlyAndOpenTheDayAtSecondZero) {
+    start(42, 14 * 3600 + 58 * 60, 3.0); // 14:58:00
+    const quotesim::Security* fund = nullptr;
+    for (const auto& s : market->securities())
+        if (s.kind == quotesim::Kind::OpenFund && !fund)
+            fund = &s;
+    ASSERT_NE(fund, nullptr);
+    std::string sub = ask(0x0A01, 44, 7, 0, 0, "", 2);
+    put16(sub, 20, 0x1101);
+    sub.replace(22, 6, "600000");
+    put16(sub, 28, fund->type);
+    sub.replace(30, 6, fund->code);
+    client->sendPayload(sub);
+    ASSERT_TRUE(core::RunLoop::runUntil([&] { return server->requestCount() == 2; }, 5));
+    auto pushed = [&](double seconds) {
+        std::size_t have = client->frames().size();
+        core::Clock::advance(seconds);
+        core::RunLoop::runUntil([&] { return client->frames().size() > have; }, 0.3);
+        std::vector<std::string> out;
+        for (std::size_t i = have; i < client->frames().size(); ++i)
+            if (u16(client->frames()[i], 0) == 0x0A01)
+                out.push_back(client->frames()[i]);
+        return out;
+    };
+    auto first = pushed(3.0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(i32(first[0], 16), 2); // both, the first time
+    // Later pushes carry the stock when it dealt, never the fund, whose net
+    // value stands all day.
+    int stock = 0;
+    for (int i = 0; i < 15; ++i) {
+        for (const std::string& p : pushed(3.0)) {
+            ASSERT_EQ(i32(p, 16), 1);
+            EXPECT_EQ(p.substr(20, 8), std::string("\x01\x11", 2) + "600000");
+            ++stock;
+        }
+    }
+    EXPECT_GT(stock, 0);
+    EXPECT_LT(stock, 15); // not every 3 seconds: only after a deal
+
+    // Over the close and the night to 09:30:02 the next day: the first push
+    // of the day is the opening minute with second 0.
+    pushed(120.0);
+    std::vector<std::string> opening;
+    for (int i = 0; i < 20 && opening.empty(); ++i)
+        opening = pushed(i == 0 ? 18 * 3600 + 29 * 60 + 15 : 3.0);
+    ASSERT_FALSE(opening.empty());
+    const std::string& p = opening[0];
+    ASSERT_GE(i32(p, 16), 1);
+    EXPECT_EQ(u16(p, 20 + 8), 0);     // minute
+    EXPECT_EQ(u16(p, 20 + 8 + 2), 0); // second
 }
 
 TEST_F(Service, TheSameSeedGivesTheSameBytes) {

@@ -193,3 +193,28 @@ TEST_F(TradesimQuoteMarket, OrdersFillAtTheMarketsAskAndRestBelowItsBid) {
                 0.001);
     EXPECT_EQ(ask("114", "StartPos=0\r\nMaxCount=10\r\n").rows.size(), 3u);
 }
+
+TEST_F(TradesimQuoteMarket, OrdersKeepTheMarketsOwnLimitBands) {
+    start();
+    server->setPriceSource(prices);
+    login();
+    // A special-treatment share on Shanghai (5 %) and one of the growth board (20 %).
+    const quotesim::Security* special = nullptr;
+    for (const auto& s : market->securities())
+        if (s.type == 0x1101 && s.limit == 0.05 && !special)
+            special = &s;
+    ASSERT_NE(special, nullptr);
+    auto q = prices->quote(special->code);
+    ASSERT_TRUE(q);
+    EXPECT_NEAR(q->upper, q->prevClose * 1.05, 0.011);
+    auto over = ask("110", order(special->code, "A100", fixed(q->prevClose * 1.07, 2), 100));
+    EXPECT_NE(over.errorNo(), 0);
+    EXPECT_NE(over.errorMessage().find(fixed(q->upper, 2)), std::string::npos) << over.errorMessage();
+    const quotesim::Security* growth = nullptr;
+    for (const auto& s : market->securities())
+        if (s.type == 0x120B && !growth && prices->quote(s.code))
+            growth = &s;
+    ASSERT_NE(growth, nullptr);
+    auto g = prices->quote(growth->code);
+    EXPECT_NEAR(g->upper, g->prevClose * 1.2, 0.011);
+}

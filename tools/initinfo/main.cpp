@@ -17,7 +17,7 @@
 #include "quote/QPVStockTypeEx.h"
 
 // The platform has no application object of its own; the run loop needs one.
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,11 @@ int usage(const char* why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The start-up code reports its result in a message box, which needs
+    // fonts: a GUI application, on no screen.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
     std::string out;
     quotesim::MarketOptions mo;
     mo.time = 9 * 3600; // before the opening: the previous closes are the day's references

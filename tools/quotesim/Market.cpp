@@ -111,8 +111,10 @@ struct Market::Cache {
     };
     struct PerSecurity {
         std::map<int, DayData> days;  // forward days and recently used history days
-        std::vector<Summary> back;    // back[k]: day anchor-1-k
+        std::vector<Summary> back;    // back[k]: the k-th trading day before the anchor, k from 0
         int historyInCache = 0;
+        int fiveDayOf = INT_MIN;  // the day fiveDay was figured for
+        std::uint32_t fiveDay = 0;
     };
     std::vector<PerSecurity> per;
     std::map<std::pair<int, int>, Breadth> breadth;  // (exchange, day)
@@ -138,12 +140,15 @@ Market::Market(MarketOptions options) : m_opt(std::move(options)), m_cache(std::
     for (Security& s : m_secs) {
         if (s.kind != Kind::Stock)
             continue;
+        if (s.listedDay < 0 && s.listedDay != INT_MIN)
+            s.listedDay = m_backDays[static_cast<std::size_t>(std::min<int>(-s.listedDay, m_historyDays) - 1)];
         Rng r(mix(m_opt.seed, s.key, 77));
         int n = 1 + static_cast<int>(r.below(2));
         static const double kFactors[] = {0.5, 0.77, 0.98, 0.95, 0.91};
         for (int i = 0; i < n; ++i)
             s.exRights.push_back(
                 {m_backDays[4 + r.below(static_cast<std::uint32_t>(m_historyDays - 20))], kFactors[r.below(5)]});
+        std::erase_if(s.exRights, [&](const ExRight& e) { return e.day <= s.listedDay; });
         std::sort(s.exRights.begin(), s.exRights.end(), [](const ExRight& a, const ExRight& b) { return a.day < b.day; });
     }
     m_cache->per.resize(m_secs.size());
@@ -289,14 +294,15 @@ Security& Market::addSecurity(int exch, std::uint16_t type, const std::string& c
 void Market::build() {
     Rng r(mix(m_opt.seed, 1));
     const std::vector<TimeRange> stockHours = {{570, 690}, {780, 900}};
-    addExchange(0x1101, "Shanghai", stockHours);
-    addExchange(0x1201, "Shenzhen", stockHours);
-    addExchange(0x2100, "Hong Kong", {{570, 720}, {780, 960}});
-    addExchange(0x4100, "Commodity futures", {{540, 690}, {810, 900}});
-    addExchange(0x4500, "Index futures", {{555, 690}, {780, 900}});
-    addExchange(0x4600, "Open-end funds", stockHours);
-    addExchange(0x5500, "Global markets", {{480, 1440}, {0, 480}});
-    addExchange(0x8100, "Foreign exchange", {{480, 1440}, {0, 480}});
+    // Group names travel in 20 bytes of UTF-8: six characters at most.
+    addExchange(0x1101, "上海证券", stockHours);
+    addExchange(0x1201, "深圳证券", stockHours);
+    addExchange(0x2100, "香港股市", {{570, 720}, {780, 960}});
+    addExchange(0x4100, "商品期货", {{540, 690}, {810, 900}});
+    addExchange(0x4500, "股指期货", {{555, 690}, {780, 900}});
+    addExchange(0x4600, "开放式基金", stockHours);
+    addExchange(0x5500, "国际市场", {{480, 1440}, {0, 480}});
+    addExchange(0x8100, "外汇市场", {{480, 1440}, {0, 480}});
 
     // Distinct stock names: a seeded walk over prefix x suffix.
     std::vector<int> combos;
@@ -557,8 +563,55 @@ void Market::build() {
         s.dailyLots = 0;
     }
 
+    // Boards added later draw from a generator of their own, so that the
+    // codes and names above stay what they were.
+    Rng later(mix(m_opt.seed, 2));
+    // Warrants on both exchanges and the third board, a few codes each.
+    struct Extra {
+        int exch;
+        std::uint16_t type;
+        int base, span, count;
+        const char* word;
+        const char* py;
+        double lo, hi;
+    };
+    for (Extra x : {Extra{0, 0x110A, 580000, 60, 4, "认购", "RG", 0.3, 3.0}, Extra{1, 0x120A, 31001, 40, 3, "认沽", "RG", 0.2, 2.0},
+                    Extra{1, 0x1205, 400001, 120, 5, "三板", "SB", 0.8, 6.0}}) {
+        std::set<int> got;
+        while (static_cast<int>(got.size()) < x.count)
+            got.insert(x.base + static_cast<int>(later.below(static_cast<std::uint32_t>(x.span))));
+        for (int v : got) {
+            int p = static_cast<int>(later.below(kPrefixCount));
+            Security& s = addSecurity(x.exch, x.type, digits(v, 6), std::string(kPrefix[p].text) + x.word,
+                                      std::string(kPrefix[p].initials) + x.py, Kind::Stock);
+            stockParams(s, x.lo, x.hi, x.type == 0x1205 ? 10 : 1);
+            s.dailyLots /= x.type == 0x1205 ? 50 : 4;
+            s.capital /= 10;
+        }
+    }
+    // Special treatment (a tighter limit) for a few A shares; the growth
+    // board's limit is wider; some shares were listed within the history.
+    for (Security& s : m_secs) {
+        if (s.type == 0x120B)
+            s.limit = 0.20;
+        if (s.kind == Kind::Futures)
+            s.limit = 0.05;
+        if (s.type != 0x1101 && s.type != 0x1201 && s.type != 0x1206 && s.type != 0x120B)
+            continue;
+        std::uint64_t h = mix(s.key, 31);
+        if (h % 23 == 5 && s.type != 0x120B) {
+            s.limit = 0.05;
+            s.name = "ST" + s.name;
+            s.nameGb = utf8ToGb(s.name);
+            s.pinyin = ("ST" + s.pinyin).substr(0, 4);
+        } else if (h % 17 == 3) {
+            s.listedDay = -static_cast<int>(5 + (h >> 20) % 56);  // trading days ago, resolved with the history
+        }
+    }
+
     // Board names.
     static const std::map<std::uint16_t, const char*> kBoardName = {
+        {0x110A, "上证权证"}, {0x120A, "深证权证"}, {0x1205, "三板行情"},
         {0x1100, "上证指数"}, {0x1101, "上证A股"}, {0x1102, "上证B股"}, {0x1104, "上证基金"}, {0x1111, "上证债券"},
         {0x1200, "深证指数"}, {0x1201, "深证A股"}, {0x1202, "深证B股"}, {0x1204, "深证基金"}, {0x1206, "中小板"},
         {0x120B, "创业板"},   {0x1211, "深证债券"}, {0x2101, "港股主板"}, {0x4101, "商品期货"}, {0x4501, "股指期货"},
@@ -733,6 +786,7 @@ DayData Market::generate(const Security& s, int d, std::int32_t anchorPrice, boo
             raw.push_back({secs[i], lm, lotsAt(m)});
         }
     }
+    const bool limits = s.kind == Kind::Stock || s.kind == Kind::Fund;
     double open;
     if (forward) {
         dd.ref = anchorPrice;
@@ -740,13 +794,27 @@ DayData Market::generate(const Security& s, int d, std::int32_t anchorPrice, boo
     } else {
         open = anchorPrice / std::exp(raw.back().lm);
         dd.ref = roundTick(open / (1 + gap), s.tick);
+        // A history day closes inside its own band: the reference may not
+        // lie further from the close than the limit allows.
+        if (limits) {
+            std::int32_t lo = static_cast<std::int32_t>(std::ceil(anchorPrice / (1 + s.limit) / s.tick)) * s.tick;
+            std::int32_t hi = static_cast<std::int32_t>(std::floor(anchorPrice / (1 - s.limit) / s.tick)) * s.tick;
+            dd.ref = std::clamp(dd.ref, std::max(lo, s.tick), std::max(hi, std::max(lo, s.tick)));
+        }
     }
-    std::int32_t upper = roundTick(dd.ref * 1.1, s.tick), lower = roundTick(dd.ref * 0.9, s.tick);
-    bool limits = forward && (s.kind == Kind::Stock || s.kind == Kind::Fund);
+    std::int32_t upper = roundTick(dd.ref * (1 + s.limit), s.tick), lower = roundTick(dd.ref * (1 - s.limit), s.tick);
+    // An index follows its members: today's and later days move with the
+    // members' mean change (one pass over them per day).
+    const Breadth* members = forward && s.kind == Kind::Index ? &breadth(e, d) : nullptr;
+    const double beta = 0.8 + 0.4 * static_cast<double>(mix(s.key, 41) % 1000) / 1000.0;
     std::int32_t prev = 0;
     dd.trades.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         std::int32_t p = roundTick(open * std::exp(raw[i].lm), s.tick);
+        if (members && members->members > 0) {
+            std::size_t point = std::min<std::size_t>(static_cast<std::size_t>((raw[i].sec + 59) / 60), members->lead.size() - 1);
+            p = roundTick(dd.ref * (1 + beta * members->lead[point] / 10000.0) * std::exp(raw[i].lm * 0.1), s.tick);
+        }
         if (!forward && i + 1 == raw.size())
             p = anchorPrice;
         if (limits)
@@ -806,7 +874,46 @@ const DayData& Market::day(const Security& s, int d) {
 
 std::int32_t Market::prevClose(const Security& s) { return day(s, now(s).day).ref; }
 
-std::uint32_t Market::fiveDayLots(const Security& s) { return static_cast<std::uint32_t>(s.dailyLots); }
+bool Market::tradedOn(const Security& s, int d) {
+    if (d < firstDayOf(s))
+        return false;
+    if (d >= m_anchor)
+        return !day(s, d).suspended;
+    return true;  // history days are never suspended
+}
+
+std::uint32_t Market::fiveDayLots(const Security& s) {
+    auto& pc = m_cache->per[static_cast<std::size_t>(s.index)];
+    int today = now(s).day;
+    if (pc.fiveDayOf == today)
+        return pc.fiveDay;
+    double sum = 0;
+    int n = 0;
+    for (int d = previousDay(today), tries = 0; n < 5 && tries < 15 && d >= firstDayOf(s); d = previousDay(d), ++tries) {
+        std::uint64_t v = 0;
+        if (d >= m_anchor) {
+            const DayData& dd = day(s, d);
+            if (dd.suspended)
+                continue;
+            v = dd.volume;
+        } else {
+            chainBack(s, d);
+            int k = historyIndex(d);
+            if (k < 0 || static_cast<std::size_t>(k) >= pc.back.size())
+                continue;
+            v = pc.back[static_cast<std::size_t>(k)].volume;
+        }
+        sum += static_cast<double>(v);
+        ++n;
+    }
+    double hand = s.kind == Kind::Index || s.hand <= 0 ? 1.0 : s.hand;
+    double lots = n > 0 ? sum / n / hand : 0.0;
+    if (s.kind == Kind::Forex || s.kind == Kind::OpenFund)
+        lots = 0;
+    pc.fiveDayOf = today;
+    pc.fiveDay = static_cast<std::uint32_t>(std::min(std::round(lots), 4.0e9));
+    return pc.fiveDay;
+}
 
 Snapshot Market::snapshot(const Security& s) {
     MarketTime t = now(s);
@@ -819,8 +926,8 @@ Snapshot Market::snapshotAt(const Security& s, int d, int elapsed) {
     sn.prevClose = dd.ref;
     sn.minute = (elapsed + 59) / 60;
     sn.second = elapsed % 60;
-    sn.upper = roundTick(dd.ref * 1.1, s.tick);
-    sn.lower = roundTick(dd.ref * 0.9, s.tick);
+    sn.upper = roundTick(dd.ref * (1 + s.limit), s.tick);
+    sn.lower = roundTick(dd.ref * (1 - s.limit), s.tick);
     auto end = std::upper_bound(dd.trades.begin(), dd.trades.end(), elapsed,
                                 [](int e, const Trade& t) { return e < t.sec; });
     std::size_t n = static_cast<std::size_t>(end - dd.trades.begin());
@@ -905,12 +1012,14 @@ std::vector<Point> Market::minutes(const Security& s, int d, int elapsed) {
 
 std::vector<Bar> Market::dayBars(const Security& s, bool adjusted) {
     MarketTime t = now(s);
-    chainBack(s, firstHistoryDay());
+    chainBack(s, firstDayOf(s));
     const auto& pc = m_cache->per[static_cast<std::size_t>(s.index)];
     std::vector<Bar> bars;
     std::vector<int> days;
     for (std::size_t k = pc.back.size(); k-- > 0;) {
         int d = m_backDays[k];
+        if (d < s.listedDay)
+            continue;
         const Cache::Summary& sm = pc.back[k];
         Bar b{dateOfDay(d), sm.open, sm.high, sm.low, sm.close, sm.volume, sm.amount, 0, 0};
         bars.push_back(b);
@@ -918,7 +1027,7 @@ std::vector<Bar> Market::dayBars(const Security& s, bool adjusted) {
     }
     for (int d = m_anchor; d <= t.day; d = nextDay(d)) {
         const DayData& dd = day(s, d);
-        if (dd.suspended)
+        if (dd.suspended || d < s.listedDay)
             continue;
         if (d == t.day) {
             Snapshot sn = snapshotAt(s, d, t.elapsed);
@@ -974,6 +1083,8 @@ std::vector<Bar> Market::minuteBars(const Security& s, int fivesPerBar, int from
         int g = i % perDay;
         if (d > t.day)
             break;
+        if (d < s.listedDay)
+            continue;
         const DayData& dd = day(s, d);
         if (dd.suspended)
             continue;
@@ -1129,9 +1240,18 @@ std::uint32_t Market::fileCrc(const std::string& bytes) const {
 }
 
 std::vector<std::string> Market::f10Titles(const Security& s) const {
-    if (s.kind != Kind::Stock && s.kind != Kind::Fund && s.kind != Kind::Bond)
+    switch (s.kind) {
+    case Kind::Stock:
+    case Kind::Bond:
+        return {"公司概况", "财务分析", "股本结构", "股东研究", "分红融资", "经营分析", "行业分析", "公司公告"};
+    case Kind::Fund:
+    case Kind::OpenFund:
+        return {"基金概况", "基金经理", "净值表现", "投资组合", "分红记录", "基金公告"};
+    case Kind::Index:
+        return {"指数简介", "编制方法", "成份股", "指数表现"};
+    default:
         return {};
-    return {"公司概况", "财务分析", "股本结构", "股东研究", "分红融资", "经营分析", "行业分析", "公司公告"};
+    }
 }
 
 std::string Market::f10Text(const Security& s, int item) {
@@ -1141,6 +1261,37 @@ std::string Market::f10Text(const Security& s, int item) {
     Rng r(mix(s.key, 10, static_cast<std::uint64_t>(item)));
     char b[512];
     std::string t = "【" + titles[static_cast<std::size_t>(item)] + "】" + s.name + "(" + s.code + ")\r\n";
+    if (s.kind == Kind::Fund || s.kind == Kind::OpenFund || s.kind == Kind::Index) {
+        const bool fund = s.kind != Kind::Index;
+        switch (item) {
+        case 0:
+            if (fund)
+                std::snprintf(b, sizeof b, "基金管理人：%s基金\r\n成立日期：%d年%d月\r\n基金规模：%.2f亿份\r\n",
+                              s.name.substr(0, 6).c_str(), 2003 + static_cast<int>(r.below(18)), 1 + static_cast<int>(r.below(12)),
+                              r.range(2, 300));
+            else
+                std::snprintf(b, sizeof b, "基日：%d年12月31日\r\n基点：%d点\r\n样本数量：%d只\r\n", 1990 + static_cast<int>(r.below(15)),
+                              r.below(2) ? 100 : 1000, static_cast<int>(exchangeOf(s).members.size()));
+            break;
+        case 1:
+            if (fund)
+                std::snprintf(b, sizeof b, "基金经理：%s\r\n任职时间：%d年起\r\n", r.below(2) ? "王立新" : "陈思远",
+                              2010 + static_cast<int>(r.below(14)));
+            else
+                std::snprintf(b, sizeof b, "以样本股的流通股本加权，每半年调整一次样本。\r\n");
+            break;
+        case 2:
+            if (fund)
+                std::snprintf(b, sizeof b, "最近一年净值增长率：%.2f%%\r\n成立以来净值增长率：%.2f%%\r\n", r.range(-15, 30), r.range(-10, 150));
+            else
+                std::snprintf(b, sizeof b, "样本股为本市场全部上市A股、B股。\r\n");
+            break;
+        default:
+            std::snprintf(b, sizeof b, "本栏目资料由模拟行情服务器生成，仅供测试。\r\n编号：%u\r\n", static_cast<unsigned>(r.below(100000)));
+            break;
+        }
+        return t + b;
+    }
     switch (item) {
     case 0:
         std::snprintf(b, sizeof b, "公司成立于%d年，%d年上市。\r\n主营业务收入%.2f亿元，员工%d人。\r\n", 1985 + static_cast<int>(r.below(20)),

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +62,8 @@ struct Security {
     double dailyLots = 1e5;  // average daily volume in hands (contracts, lots)
     double capital = 0;      // circulating shares
     double pe = 0;
+    double limit = 0.10;  // daily price limit (special treatment 5 %, growth board 20 %)
+    int listedDay = INT_MIN;  // its first trading day when listed within the history
     std::uint64_t key = 0;
     std::vector<ExRight> exRights;
     bool moneyFund() const { return (type & 0xFFF0) == 0x4600 && (type & 0xF) == 4; }
@@ -146,6 +150,10 @@ public:
     static int dayOfDate(int date);
     static int dateOfDay(int day);
     int firstHistoryDay() const { return m_backDays.empty() ? m_anchor : m_backDays.back(); }
+    // The first day with data of a security: the history's, or its listing day.
+    int firstDayOf(const Security& s) const { return std::max(firstHistoryDay(), s.listedDay); }
+    // Whether a security traded on a day: listed by then and not suspended.
+    bool tradedOn(const Security& s, int day);
     // Day numbers of the trading calendar: weekdays that are no holidays.
     static bool isTradingDay(int day);
     static int nextDay(int day);
@@ -167,6 +175,8 @@ public:
     int minuteBarCount(const Security& s, int fiveMinutesPerBar);
     std::vector<Bar> minuteBars(const Security& s, int fiveMinutesPerBar, int from, int count, bool adjusted);
 
+    // The mean daily volume, in lots, of the last five trading days before
+    // today on which the security traded.
     std::uint32_t fiveDayLots(const Security& s);
     std::int32_t prevClose(const Security& s);
 

@@ -148,8 +148,7 @@ void QuoteService::writeRecord(ByteWriter& w, const Security& s, const Snapshot&
         else
             w.i32(sn.bid[0]).u32(sn.bidVol[0]).i32(sn.ask[0]).u32(sn.askVol[0]);
         w.i32(sn.prevClose).i32(fund ? 0 : vwap).i32(0).i32(0).i32(0);
-        w.i32(fund ? 0 : static_cast<std::int32_t>(std::lround(sn.prevClose * 1.05)))
-            .i32(fund ? 0 : static_cast<std::int32_t>(std::lround(sn.prevClose * 0.95)));
+        w.i32(fund ? 0 : sn.upper).i32(fund ? 0 : sn.lower);
         w.i32(s.hand).u32(fund ? 0 : static_cast<std::uint32_t>(s.dailyLots * 2.5)).i32(0).i32(0).i32(0).i32(0);
         w.i32(sn.prevClose);
         break;
@@ -310,6 +309,7 @@ void QuoteService::answer(std::string_view req, Session& session, std::vector<st
     case proto::AutoPush: {
         std::size_t n = codeList();
         session.subscription.clear();
+        session.pushed.clear();
         session.subscriptionHead = std::string(req.substr(0, proto::kDataHead));
         for (std::size_t i = 0; i < n && session.subscription.size() < 500; ++i) {
             std::string c(r.slice(20 + 8 * i, 8));
@@ -338,9 +338,18 @@ void QuoteService::answer(std::string_view req, Session& session, std::vector<st
                 bool match;
                 if (rt == 0x0800)
                     match = (t & 0xF000) == 0x1000 && !proto::isIndexType(t) && (t & 0xF) != 2 && s.kind == Kind::Stock;
+                else if ((rt & 0x0FFF) == 0 && rt != 0x1000)
+                    // A whole kind (Hong Kong, futures without the open-end funds, ...).
+                    match = (t & 0xF000) == rt && (rt != 0x4000 || (t & 0xFFF0) != 0x4600);
+                else if ((rt & 0xF000) != 0x1000 && (rt & 0xF) == 0)
+                    // A whole market of a kind (all open-end funds 0x4600, all Hong Kong 0x2100).
+                    match = (t & 0xFFF0) == (rt & 0xFFF0);
                 else {
                     bool exch = (rt & 0x0F00) == 0x0300 ? (t & 0x0F00) != 0 : (t & 0x0F00) == (rt & 0x0F00);
                     bool sub = proto::isIndexType(rt) ? proto::isIndexType(t) : (t & 0xF) == (rt & 0xF);
+                    // The union A shares take in the small and growth boards.
+                    if (rt == 0x1301)
+                        sub = sub || t == 0x1206 || t == 0x120B;
                     match = (t & 0xF0F0) == (rt & 0xF0F0) && exch && sub;
                 }
                 if (match)
@@ -499,7 +508,7 @@ void QuoteService::answer(std::string_view req, Session& session, std::vector<st
         const Security* s = codeAt(20);
         int d = Market::dayOfDate(r.i32(28));
         MarketTime t = s ? m.now(*s) : MarketTime{};
-        if (!s || d == INT_MIN || d > t.day || d < m.firstHistoryDay() || m.day(*s, d).suspended) {
+        if (!s || d == INT_MIN || d > t.day || !m.tradedOn(*s, d)) {
             out.push_back(noData(req));
             return;
         }
@@ -767,9 +776,26 @@ std::string QuoteService::push(const Session& session) {
     for (const std::string& c : session.subscription) {
         ByteReader r(c);
         const Security* s = m_market->find(r.u16(0), r.slice(2, 6));
-        if (!s || !m_market->now(*s).open)
+        if (!s)
             continue;
-        Snapshot sn = m_market->snapshot(*s);
+        MarketTime t = m_market->now(*s);
+        Session::Pushed& mark = session.pushed[c];
+        bool newDay = mark.seen && mark.day != t.day;
+        mark.seen = true;
+        mark.day = t.day;
+        if (!t.open)
+            continue;
+        // The first push of a new day is its opening minute, second 0: the
+        // intraday page starts the day on it.
+        Snapshot sn = newDay ? m_market->snapshotAt(*s, t.day, 0) : m_market->snapshot(*s);
+        std::uint64_t digest = static_cast<std::uint64_t>(sn.last) * 1000003u ^ sn.volume * 7919u ^
+                               static_cast<std::uint64_t>(sn.bid[0]) << 20 ^ static_cast<std::uint64_t>(sn.ask[0]) << 40 ^
+                               static_cast<std::uint64_t>(sn.bidVol[0]) * 31u ^ static_cast<std::uint64_t>(sn.askVol[0]) * 131u ^
+                               static_cast<std::uint64_t>(sn.minute);
+        if (mark.sent && mark.digest == digest && !newDay)
+            continue;  // nothing changed since the last push
+        mark.digest = digest;
+        mark.sent = true;
         writeRealTime(w, *s, sn, sortValue(*s, sn, 10057));
         ++n;
     }

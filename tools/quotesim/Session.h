@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,16 @@ struct Session {
     // the head of that subscription ask, echoed by every push.
     std::vector<std::string> subscription;
     std::string subscriptionHead;
+    // What was last pushed of each subscribed code: its trading day and a
+    // digest of the record, so that only changes are pushed. The pushing
+    // side keeps it up to date (hence mutable).
+    struct Pushed {
+        int day = 0;
+        bool seen = false;
+        std::uint64_t digest = 0;
+        bool sent = false;
+    };
+    mutable std::map<std::string, Pushed> pushed;
 };
 
 // Turns one plain request into its answers. Compound asks, the login and the

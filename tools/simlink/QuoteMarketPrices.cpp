@@ -48,6 +48,8 @@ std::optional<tradesim::PriceQuote> QuoteMarketPrices::quote(const std::string& 
     q.high = yuan(sn.high);
     q.low = yuan(sn.low);
     q.last = yuan(sn.last);
+    q.upper = yuan(sn.upper);
+    q.lower = yuan(sn.lower);
     q.lastVolume = sn.lastVolume;
     // A deal moves the day's volume; a new day moves the reference.
     q.book = (static_cast<std::uint64_t>(sn.prevClose) << 40) ^ (sn.volume + 1) ^

@@ -17,6 +17,9 @@ struct PriceQuote {
     double high = 0;
     double low = 0;
     double last = 0;
+    // The day's price limits; 0: 10 % around the previous close.
+    double upper = 0;
+    double lower = 0;
     long long lastVolume = 0; // shares of the latest deal
     double bid[5] = {};
     long long bidVolume[5] = {};

@@ -206,10 +206,10 @@ void Brokerage::onOrder(const Request& q, Reply& r) {
         r.fail(kErrRefused, "委托价格无效");
         return;
     }
-    // Daily limits of 10 %, rounded to the tick.
+    // The market's daily limits; else 10 %, rounded to the tick.
     PriceUnits prev = units(quote->prevClose);
-    PriceUnits up = (prev * 11 + 5 * tick) / (10 * tick) * tick;
-    PriceUnits down = (prev * 9 + 5 * tick) / (10 * tick) * tick;
+    PriceUnits up = quote->upper > 0 ? units(quote->upper) : (prev * 11 + 5 * tick) / (10 * tick) * tick;
+    PriceUnits down = quote->lower > 0 ? units(quote->lower) : (prev * 9 + 5 * tick) / (10 * tick) * tick;
     if (p > up || p < down) {
         r.fail(kErrRefused, "委托价格超出涨跌停限制（" + price(down, quote->decimals) + "～" +
                                 price(up, quote->decimals) + "）");
