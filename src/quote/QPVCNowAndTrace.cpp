@@ -201,7 +201,8 @@ static void MakeGrid(QPVCVraCDC* pDC, int32_t left, int32_t top, int32_t right, 
         edges.push_back(left + static_cast<int32_t>(static_cast<double>(right - left) * f));
     edges.push_back(right);
     int size = 0;
-    font = pDC->GetChineseObjeceFont(std::max(*pRowH - 2, 6), std::max((right - left) / 4, 6), &size);
+    // The row height chooses the font, up to the size the list uses.
+    font = pDC->GetChineseObjeceFont(std::clamp(*pRowH - 2, 6, 18), std::max((right - left) / 4, 6), &size);
 }
 
 // ==================================================================== stock
@@ -261,7 +262,8 @@ void QPVCNowAndTrace::DrawGridNowDataStock(QPVCVraCDC* pDC, int32_t left, int32_
         QPVCMsgWnd::LongToString(d.m_lNewPrice, close, unit, dec, &text, 0);
         const int len = std::max(text.IsEmpty() ? 5 : text.GetLength(), 2);
         int size = 0;
-        auto big = pDC->GetTextObjeceFont(std::max(g.rowH + g.rowH / 3, 8), std::max((g.edges[1] - g.edges[0]) / len, 4), &size);
+        auto big = pDC->GetTextObjeceFont(std::clamp(g.rowH + g.rowH / 3, 8, 30),
+                                          std::max((g.edges[1] - g.edges[0]) / len, 4), &size);
         pDC->SelectObjectFont(big ? big : font);
         Price(pDC, g, 0, 0, d.m_lNewPrice, close, unit, dec, 0, 1, 0);
         pDC->SelectObjectFont(font);
@@ -549,7 +551,7 @@ void QPVCNowAndTrace::DrawGridMaimaiStock(QPVCVraCDC* pDC, const QPVCVraRect& re
     g.left = rect.left, g.top = rect.top, g.right = rect.right, g.bottom = rect.bottom, g.rows = 5;
     std::shared_ptr<QPVCMacFont> font;
     // Six cells a row: label and price, volume, a gap; for the ask, then the bid.
-    MakeGrid(pDC, rect.left, rect.top, rect.right, rect.bottom, 5, {0.25, 0.40, 0.5, 0.75, 0.90}, &g.rowH, g.edges,
+    MakeGrid(pDC, rect.left, rect.top, rect.right, rect.bottom, 5, {0.30, 0.45, 0.5, 0.80, 0.95}, &g.rowH, g.edges,
              font);
     auto old = pDC->SelectObjectFont(font);
     static const char* const kAsk[5] = {"卖① ", "卖② ", "卖③ ", "卖④ ", "卖⑤ "};

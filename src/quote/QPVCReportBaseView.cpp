@@ -333,7 +333,7 @@ void QPVCReportBase::DrawPageSep(QPVCVraCDC* pDC) {
 }
 
 void QPVCReportBase::DrawPageNum(QPVCVraCDC* pDC) {
-    if (!pDC || !m_pMsgWnd)
+    if (!pDC || !m_pMsgWnd || QPVIsRectEmpty(&m_pMsgWnd->m_PromptRect))
         return;
     char sz[64];
     std::snprintf(sz, sizeof sz, "页码：%3i/%3i ", m_nActivePage + 1, m_nPageNumT);

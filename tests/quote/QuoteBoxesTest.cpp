@@ -11,8 +11,6 @@
 #include "quote/QPVCTraceBox.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace reporttest;
 
@@ -32,9 +30,6 @@ protected:
         std::vector<std::string> out;
         for (const auto& t : rec.texts())
             out.push_back(t.text);
-        if (std::getenv("QPV_DUMP_TEXTS"))
-            for (const auto& x : out)
-                std::printf("[%s] ", x.c_str());
         return out;
     }
     static bool Has(const std::vector<std::string>& texts, const std::string& t) {

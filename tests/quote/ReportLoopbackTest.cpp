@@ -1,0 +1,243 @@
+// The list pane against the quote simulator over loopback, in virtual time:
+// own stocks paged through, every market's rankings in every item and both
+// orders, a block ranking, pushes that re-sort and highlight, compound asks
+// answered whole or split, zlib envelopes and a closing server.
+#include "ReportFixture.h"
+
+#include "comm/QPVCSession.h"
+#include "quote/QPVPaimingItem.h"
+#include "base/QPVCMenuData.h"
+#include "quotesim/QuoteServer.h"
+#include "quotesim/QuoteService.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace reporttest;
+
+namespace {
+
+class ReportLoopback : public ReportTest {
+protected:
+    void tearDownPlatform() override {
+        if (wnd)
+            wnd->RemoveCommDataManager();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        advance(30.0);
+        runUntil([] { return false; }, 0.05);
+        ReportTest::tearDownPlatform();
+    }
+    void Start(quotesim::ServerOptions opt = {}) {
+        quotesim::MarketOptions mo;
+        mo.seed = 42;
+        mo.date = 20240103;
+        mo.time = 10 * 3600 + 30 * 60;
+        market = std::make_shared<quotesim::Market>(mo);
+        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
+        server->onLog = [this](const std::string& line) { log.push_back(line); };
+        std::string err;
+        ASSERT_TRUE(server->start(&err)) << err;
+        QPVCCommDataManager::InitAllComm();
+        QPVCCommDataManager::SetHQAddress("127.0.0.1", server->port(), true);
+        QPVCCommDataManager::InitComm(nullptr, 0);
+        wnd->SetCommDataManager(g_pComm.get());
+        ASSERT_TRUE(runUntil([] { return g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }));
+    }
+    // Asks the pane's page and waits for its data-arrived event.
+    bool Ask(std::function<void()> ask) {
+        const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
+        ask();
+        return runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; });
+    }
+    std::vector<StockUserInfo> OwnStocksFromTheMarket(int n) {
+        std::vector<StockUserInfo> ay;
+        for (const auto& s : market->securities()) {
+            if (s.kind != quotesim::Kind::Stock || static_cast<int>(ay.size()) == n)
+                continue;
+            StockUserInfo u = MakeStock(s.type, s.code, s.name, market->prevClose(s));
+            ay.push_back(u);
+        }
+        QPVCHqDataBuffer name = QPVCMsgWnd::GetUserStockListName(0);
+        QPVUserDefineBlock::SaveStockUserInfo(name.m_lpszBuffer(), &ay);
+        QPVCMsgWnd::GetUserStock(0, true);
+        return ay;
+    }
+    const quotesim::Security& Sec(const StockUserInfo& u) {
+        return *market->find(u.m_ciStockCode.m_cCodeType, std::string(u.m_ciStockCode.m_cCode, 6));
+    }
+    // The rows of the active page, checked against the simulator's quotes.
+    void ExpectPageQuotes(const QPVCReportBase& r) {
+        const PAGEINFO& pg = r.m_PageInfoT[static_cast<std::size_t>(r.m_nActivePage)];
+        for (int i = pg.first; i <= pg.last; ++i) {
+            const QPVUserReportData& row = *r.m_pData[static_cast<std::size_t>(i)];
+            const quotesim::Snapshot sn = market->snapshot(Sec(row.Stock));
+            EXPECT_EQ(row.pValue()[0], sn.last) << i;
+            EXPECT_EQ(row.pValue()[23], sn.prevClose) << i;
+        }
+    }
+
+    std::shared_ptr<quotesim::Market> market;
+    std::unique_ptr<quotesim::QuoteServer> server;
+    std::vector<std::string> log;
+};
+
+TEST_F(ReportLoopback, FortyOneOwnStocksPagedThroughWholeSplitAndZipped) {
+    struct Mode {
+        bool whole;
+        int zip;
+    } modes[] = {{true, -1}, {false, -1}, {true, 0}};
+    for (const Mode& m : modes) {
+        quotesim::ServerOptions opt;
+        opt.compoundWhole = m.whole;
+        opt.zipThreshold = m.zip;
+        Start(opt);
+        OwnStocksFromTheMarket(41);
+        auto& r = MakeReport(3);
+        ASSERT_EQ(r.m_nPageNumT, 3);
+        for (int page = 0; page < 3; ++page) {
+            ASSERT_TRUE(Ask([&] { page == 0 ? (void)r.RequestData(nullptr) : r.PageUpAndDown(0); }))
+                << page << " " << m.whole << " " << m.zip;
+            EXPECT_EQ(r.m_nActivePage, page);
+            ExpectPageQuotes(r);
+        }
+        ASSERT_TRUE(Ask([&] { r.PageUpAndDown(0); }));
+        EXPECT_EQ(r.m_nActivePage, 0);
+        EXPECT_EQ(sink->events.back().wParam, 3u);
+        wnd->RemoveCommDataManager();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        sink->events.clear();
+    }
+}
+
+TEST_F(ReportLoopback, RankingsOfEveryMarketItemAndOrder) {
+    Start();
+    // One board of each market kind: stocks, indexes, open-end and money funds, futures, outer, forex.
+    std::set<uint16_t> boards;
+    std::set<int> kinds;
+    for (const auto& e : market->exchanges())
+        for (const auto& b : e.boards) {
+            const int kind = (b.type & 0xF000) | (MakeIndexMarket(b.type) ? 1 : 0) |
+                             ((b.type & 0xFFF0) == 0x4600 ? 2 + ((b.type & 0xF) == 4 ? 4 : 0) : 0);
+            if ((b.type & 0xF000) != 0x2000 && kinds.insert(kind).second)
+                boards.insert(b.type);
+        }
+    ASSERT_GT(boards.size(), 4u);
+    int checked = 0;
+    for (uint16_t board : boards) {
+        QPVCMenuData menu;
+        QPVPaimingItem::GetPaimingMenu(&menu, board);
+        for (const auto& item : menu.m_ayMenuInfo) {
+            if (item->m_nID > 1752)
+                continue;
+            const int16_t n = static_cast<int16_t>(QPVPaimingItem::CalPaimingItem(static_cast<int32_t>(item->m_nID - 1741), board));
+            for (int8_t asc : {0, 1}) {
+                auto& r = MakeReport(1, board, n);
+                r.m_bAscending = asc;
+                ASSERT_TRUE(Ask([&] { r.RequestData(nullptr); })) << board << " " << n;
+                // Rows in the server's order: its sort values run the asked way (untraded rows last).
+                std::vector<int32_t> keys;
+                for (int i = 0; i <= r.m_PageInfoT[0].last; ++i)
+                    if (r.m_pData[static_cast<std::size_t>(i)]->pValue()[0] != 0)
+                        keys.push_back(r.m_pData[static_cast<std::size_t>(i)]->pValue()[22]);
+                ASSERT_FALSE(keys.empty()) << board;
+                const bool bOrdered = asc ? std::is_sorted(keys.begin(), keys.end())
+                                          : std::is_sorted(keys.rbegin(), keys.rend());
+                EXPECT_TRUE(bOrdered) << board << " " << n << " " << int{asc};
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
+
+    // One list paged to its end and round again.
+    auto& r = MakeReport(1, 0x1101, 0);
+    ASSERT_TRUE(Ask([&] { r.RequestData(nullptr); }));
+    const int pages = r.m_nPageNumT;
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(pages, (r.m_nRowCount + 19) / 20);
+    std::set<std::string> seen;
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0) {
+            ASSERT_TRUE(Ask([&] { r.PageUpAndDown(0); }));
+        }
+        const PAGEINFO& pg = r.m_PageInfoT[static_cast<std::size_t>(r.m_nActivePage)];
+        for (int i = pg.first; i <= pg.last; ++i)
+            seen.insert(QPVCodeInfoText(r.m_pData[static_cast<std::size_t>(i)]->Stock.m_ciStockCode));
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), r.m_nRowCount); // every stock once
+    ASSERT_TRUE(Ask([&] { r.PageUpAndDown(0); }));
+    EXPECT_EQ(r.m_nActivePage, 0);
+    ASSERT_TRUE(Ask([&] { r.PageUpAndDown(1); }));
+    EXPECT_EQ(r.m_nActivePage, pages - 1);
+}
+
+TEST_F(ReportLoopback, BlockRankingByName) {
+    Start();
+    const std::vector<int>* members = market->blockMembers("上海板块");
+    ASSERT_TRUE(members && !members->empty());
+    QPVReportInfo info;
+    QPVCHqDataBuffer name("上海板块");
+    info.SetData(&name, 0x0400, 0, 1, 0, nullptr);
+    report = std::make_shared<QPVCReportBase>(QPVCVraRect{0, 0, 320, 416}, wnd.get());
+    report->SetSize(QPVCVraRect{0, 0, 320, 416});
+    wnd->m_pPrice = report;
+    report->LoadReportInfo(&info, 0);
+    ASSERT_TRUE(Ask([&] { report->RequestData(nullptr); }));
+    EXPECT_EQ(report->m_nRowCount, static_cast<int>(members->size()));
+    EXPECT_EQ(wnd->sent.front().size(), 564u);
+}
+
+TEST_F(ReportLoopback, PushesReSortAndHighlightForASecondAndAHalf) {
+    Start();
+    auto& r = MakeReport(1, 0x1101, 0);
+    ASSERT_TRUE(Ask([&] { r.RequestData(nullptr); }));
+    ASSERT_EQ(r.m_cSendAutoPush, 1); // subscribed after the first answer
+    r.GetGridData();
+    // The market moves on; the next push brings the new quotes.
+    bool bPushed = false;
+    for (int i = 0; i < 20 && !bPushed; ++i) {
+        advance(3.0);
+        bPushed = runUntil([&] { return r.m_cSendAutoPush == 2; }, 0.2);
+    }
+    ASSERT_TRUE(bPushed);
+    std::vector<double> keys;
+    const PAGEINFO& pg = r.m_PageInfoT[0];
+    for (int i = pg.first; i <= pg.last; ++i)
+        keys.push_back(r.GetSortColData(r.m_pData[static_cast<std::size_t>(i)].get()));
+    EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend())); // descending by the local figure
+    // Cells that changed are marked; drawing them arms the 1.5 s redraw that clears the mark.
+    r.GetGridData();
+    int changed = 0;
+    for (int i = 0; i < 20; ++i)
+        for (int c = 0; c < 13; ++c)
+            changed += r.m_pGridData.IsChangeAt(i, c);
+    EXPECT_GT(changed, 0);
+    r.startTimer(QPVCReportBase::kHighlightRedraw, 0, true);
+    const int before = view.full;
+    advance(1.5);
+    EXPECT_GT(view.full, before);
+}
+
+TEST_F(ReportLoopback, AClosingServerLosesNoAnswerAndTheListStaysUsable) {
+    quotesim::ServerOptions opt;
+    opt.faults.closeAfter = 1;
+    Start(opt);
+    OwnStocksFromTheMarket(5);
+    auto& r = MakeReport(3);
+    ASSERT_TRUE(Ask([&] { r.RequestData(nullptr); }));
+    // The connection is gone; the next ask waits for the reconnect and is answered then.
+    ASSERT_TRUE(runUntil([] { return !g_pComm->m_pSession || !g_pComm->m_pSession->IsConnect(); }));
+    server->options().faults.closeAfter = -1;
+    const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
+    r.RequestData(nullptr);
+    for (int i = 0; i < 10 && sink->Count(QPV_BACK_DATA_ARRIVED) == before; ++i) {
+        advance(21.0);
+        runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; }, 1.0);
+    }
+    EXPECT_EQ(sink->Count(QPV_BACK_DATA_ARRIVED), before + 1); // once, not twice
+    ExpectPageQuotes(r);
+}
+
+} // namespace
