@@ -3,7 +3,6 @@
 #include "base/QPVCSystermConfig.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
 
@@ -86,13 +85,4 @@ void QPVRootViewController::GoToNineCellByID(int32_t nID) {
             v->ChangeToCellByID(m_nGoToCellID);
         m_nGoToCellID = kKeepBlock;
     }
-}
-
-void QPVRegisterRootScreen() {
-    // A kind already in the table (a test's stand-in) stays.
-    if (QPVScreenTable::Knows(QPVRootViewController::kKind))
-        return;
-    QPVScreenTable::Register<QPVRootViewController>(QPVRootViewController::kKind, [](const QPVScreenRequest& req) {
-        return std::make_shared<QPVRootViewController>(req.nib.empty() ? QPVRootViewController::kKind : req.nib);
-    });
 }

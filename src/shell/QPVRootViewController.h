@@ -38,6 +38,3 @@ public:
 private:
     bool onScreen();
 };
-
-// Registers the home screen with the table of screen kinds.
-void QPVRegisterRootScreen();

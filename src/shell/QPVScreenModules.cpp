@@ -1,7 +1,7 @@
-#include "shell/QPVRootViewController.h"
 #include "shell/QPVScreenTable.h"
+#include "shell/QPVShellScreenKinds.h"
 
 // Each screen module adds its registration call here.
 void QPVRegisterAllScreens() {
-    QPVRegisterRootScreen();
+    QPVRegisterShellScreens();
 }
