@@ -4,6 +4,7 @@
 #include "shell/QPVRootViewController.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVServiceDetailViewController.h"
+#include "shell/QPVSystermSettingViewController.h"
 
 namespace {
 
@@ -30,4 +31,7 @@ void QPVRegisterShellScreens() {
                                                                            : req.strExtend);
                                                      return page;
                                                  });
+    registerOnce<QPVSystermSettingViewController>(QPVSystermSettingViewController::kKind, [](const QPVScreenRequest& req) {
+        return std::make_shared<QPVSystermSettingViewController>(req.nib);
+    });
 }

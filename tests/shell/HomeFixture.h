@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "base/QPVCDisStyleObj.h"
+#include "base/QPVCGColor.h"
 #include "base/QPVCSystermConfig.h"
 #include "platform/core/Paths.h"
 #include "shell/QPVRootViewController.h"
@@ -25,6 +26,10 @@ protected:
         ASSERT_TRUE(root);
         g_navigationController = std::make_shared<ui::NavigationController>(root);
         window().addSubview(g_navigationController->view());
+        // The bar as the start-up styles it.
+        g_navigationController->navigationBar().setBarStyle(ui::BarStyle::Black);
+        g_navigationController->navigationBar().setTintColor(g_nQPVBlackTitle == 1 ? gfx::Color::black()
+                                                                                    : colorByCOLORREF(0xD52609));
         g_pDisplayObj = std::make_unique<QPVCDisplayObject>();
         g_nQPVOpenFirst = 0;
         display();
