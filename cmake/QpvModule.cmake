@@ -17,9 +17,10 @@ if(QPV_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# qpv_library(NAME DIRS <dirs...> [EXCLUDE <regex>] [DEPS <targets...>])
+# qpv_library(NAME DIRS <dirs...> [EXCLUDE <regex>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# PRIVATE_DEPS are linked but not passed on to users: Qt stays inside the platform.
 function(qpv_library name)
-    cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;EXTRA" ${ARGN})
+    cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;EXTRA;PRIVATE_DEPS" ${ARGN})
     set(srcs)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -34,6 +35,9 @@ function(qpv_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${QPV_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
 endfunction()
 
 # qpv_test(NAME DIR <dir> LABEL <label> DEPS <targets...>)

@@ -13,11 +13,9 @@
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ApplicationHost.h"
 #include "quote/QPVCDealInitStock.h"
 #include "quote/QPVStockTypeEx.h"
-
-// The platform has no application object of its own; the run loop needs one.
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +34,7 @@ int usage(const char* why) {
 int main(int argc, char** argv) {
     // The start-up code reports its result in a message box, which needs
     // fonts: a GUI application, on no screen.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    ui::ApplicationHost app(argc, argv, /*headless=*/true);
     std::string out;
     quotesim::MarketOptions mo;
     mo.time = 9 * 3600; // before the opening: the previous closes are the day's references

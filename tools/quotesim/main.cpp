@@ -5,10 +5,8 @@
 #include "QuoteServer.h"
 #include "QuoteService.h"
 
+#include "platform/core/CoreApplication.h"
 #include "platform/core/RunLoop.h"
-
-// The platform has no application object of its own; the run loop needs one.
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +73,7 @@ bool parseTime(const std::string& s, int& secs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    core::CoreApplication app(argc, argv);
     quotesim::ServerOptions so;
     so.port = 8001;
     quotesim::MarketOptions mo;

@@ -13,11 +13,8 @@
 #include "simlink/QuoteMarketClock.h"
 #include "simlink/QuoteMarketPrices.h"
 
+#include "platform/core/CoreApplication.h"
 #include "platform/core/RunLoop.h"
-
-// The run loop needs the process's application object; the sockets and
-// timers live on it.
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +77,7 @@ std::string demoDir(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    core::CoreApplication app(argc, argv);
     tradesim::TradeServer::Options o;
     o.port = 7778;
     quotesim::MarketOptions market;

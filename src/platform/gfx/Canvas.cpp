@@ -20,8 +20,8 @@ struct Canvas::Impl {
 
 Canvas::Canvas(int width, int height, float scale, Color background) : m_impl(std::make_unique<Impl>()) {
     m_impl->scale = scale > 0 ? scale : 1.0f;
-    const int pw = std::max(1, static_cast<int>(std::lround(std::max(width, 1) * m_impl->scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(std::max(height, 1) * m_impl->scale)));
+    const int pw = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(width, 1)) * m_impl->scale)));
+    const int ph = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(height, 1)) * m_impl->scale)));
     m_impl->image = QImage(pw, ph, QImage::Format_ARGB32_Premultiplied);
     m_impl->image.setDevicePixelRatio(m_impl->scale);
     m_impl->image.fill(detail::toQColor(background));

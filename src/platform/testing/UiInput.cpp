@@ -182,7 +182,7 @@ void typeText(const std::string& text, ui::Window* w) {
     if (!w)
         return;
     QString s = QString::fromStdString(text);
-    for (int i = 0; i < s.size(); ++i) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
         QString one = s.mid(i, s.at(i).isHighSurrogate() && i + 1 < s.size() ? 2 : 1);
         i += one.size() - 1;
         if (!hostOf(w)) {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <cmath>
 
 using namespace ui;
 
@@ -144,11 +144,12 @@ TEST_F(GalleryTest, EveryControlInBothThemes) {
         pressKey(Key::Left, true);
         std::string path = snapshot(black ? "gallery-black" : "gallery-white");
         ASSERT_FALSE(path.empty());
-        QImage img(QString::fromStdString(path));
-        ASSERT_EQ(img.size(), QSize(640, 960));
+        gfx::Image img = gfx::Image::fromFile(path);
+        ASSERT_EQ(img.pixelWidth(), 640);
+        ASSERT_EQ(img.pixelHeight(), 960);
         // The theme's background shows through where nothing is drawn.
-        QColor c = img.pixelColor(630, 900 - 170);
-        EXPECT_EQ(c.red(), black ? 0x1D : 0xF5) << path;
+        gfx::Color c = img.pixel(630, 900 - 170);
+        EXPECT_EQ(std::lround(c.r * 255), black ? 0x1D : 0xF5) << path;
 
         auto texts = screenTexts();
         EXPECT_TRUE(findText("确定"));

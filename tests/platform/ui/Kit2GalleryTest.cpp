@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 
 using namespace ui;
 
@@ -62,7 +61,7 @@ protected:
     void check(const std::string& name) {
         std::string path = snapshot(name);
         ASSERT_FALSE(path.empty());
-        QImage img(QString::fromStdString(path));
+        gfx::Image img = gfx::Image::fromFile(path);
         EXPECT_FALSE(img.isNull());
     }
 };
