@@ -5,7 +5,7 @@
 
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
-#include "chart/QPVCDrawBase.h"
+#include "chart/QPVCDrawPKLine.h"
 #include "chart/QPVCTechMasterObj.h"
 #include "chart/QPVTechArith.h"
 #include "quote/QPVCMsgWnd.h"
@@ -70,6 +70,104 @@ void QPVCTechMasterObj::CalcMaxMinValueHolders(QPVCDrawPKLine* pPK, int32_t nSta
     }
 }
 
+namespace {
+// The chart kinds' common start: no bars give the reset range, a bad range
+// keeps the old one; answers whether the scan goes on.
+bool StartRange(QPVCTechObj& obj, int32_t nStart, int32_t nEnd, bool bRefresh, int32_t resetMax,
+                int32_t resetMin) {
+    if (obj.m_nValueNum == 0) {
+        obj.m_lMaxValue = resetMax;
+        obj.m_lMinValue = resetMin;
+        return false;
+    }
+    if (nStart >= nEnd || nStart < 0 || nEnd > obj.m_nValueNum)
+        return false;
+    if (bRefresh) {
+        obj.m_lMaxValue = resetMax;
+        obj.m_lMinValue = resetMin;
+    }
+    return true;
+}
+} // namespace
+
+void QPVCTechMasterObj::CalcMaxMinValuePrice(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+    if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, INT32_MAX) || !pPK)
+        return;
+    m_lMaxValue = pPK->GetMaxMinPrice(nStart, nEnd, m_lMaxValue, m_lMinValue);
+    m_lMinValue = pPK->m_lMinValue;
+}
+
+void QPVCTechMasterObj::CalcMaxMinValueVolume(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+    if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, 0) || !pPK)
+        return;
+    m_lMaxValue = pPK->GetMaxMinVolume(nStart, nEnd, m_lMaxValue, m_lMinValue);
+    m_lMinValue = pPK->m_lMinValue;
+}
+
+void QPVCTechMasterObj::CalcMaxMinValueFunds(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+    if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, 0x70000000) || !pPK)
+        return;
+    if (m_nType == TECH_WYLC)
+        pPK->GetMaxMinVolume_WYLC(nStart, nEnd, m_lMaxValue, m_lMinValue);
+    else if (m_nType == TECH_OUTFUND)
+        pPK->GetMaxMinVolumeOutFund(nStart, nEnd, m_lMaxValue, m_lMinValue);
+    else
+        pPK->GetMaxMinVolumeOutFundHB(nStart, nEnd, m_lMaxValue, m_lMinValue);
+    m_lMaxValue = pPK->m_lMaxValue;
+    m_lMinValue = pPK->m_lMinValue;
+}
+
+void QPVCTechMasterObj::CalcMaxMinValueBOLL(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+    if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, INT32_MAX))
+        return;
+    if (pPK) {
+        m_lMaxValue = pPK->GetMaxMinPrice(nStart, nEnd, m_lMaxValue, m_lMinValue);
+        m_lMinValue = pPK->m_lMinValue;
+    }
+    WidenByCurves(pPK, nStart, nEnd, 3);
+}
+
+void QPVCTechMasterObj::CalcMaxMinValueSAR(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+    if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, INT32_MAX))
+        return;
+    if (pPK) {
+        m_lMaxValue = pPK->GetMaxMinPrice(nStart, nEnd, m_lMaxValue, m_lMinValue);
+        m_lMinValue = pPK->m_lMinValue;
+    }
+    WidenByCurves(pPK, nStart, nEnd, 1);
+}
+
+void QPVCTechMasterObj::DrawMACD(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum) {
+    if (!pDC || !pPK || nValueNum <= 0 || nStart < 0 || int64_t{nStart} + nValueNum > m_nValueNum ||
+        m_lMaxValue <= m_lMinValue || m_ppCurveValue.size() < 3)
+        return;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (m_ppCurveValue[k].size() < static_cast<std::size_t>(m_nValueNum))
+            return;
+    const LegendColours c = StyleColours();
+    const int32_t zero = pPK->LongToVertPos(0);
+    pPK->DrawBarStyle2(pDC, 1, c.up, c.down, Curve(2) + nStart, int64_t{m_lMaxValue} - m_lMinValue, zero,
+                       nValueNum);
+    for (std::size_t k = 0; k < 2; ++k)
+        pPK->DrawCurveStyle1(pDC, 1, CurveColor(k), Curve(k) + nStart, m_lMaxValue, m_lMinValue, nValueNum);
+}
+
+void QPVCTechMasterObj::DrawSAR(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum) {
+    if (!pDC || !pPK)
+        return;
+    pPK->DrawAmericaKLine(pDC, nStart, nValueNum);
+    if (nValueNum <= 0 || nStart < 0 || int64_t{nStart} + nValueNum > m_nValueNum || m_lMaxValue <= m_lMinValue ||
+        m_ppCurveValue.size() < 4)
+        return;
+    for (std::size_t k = 2; k < 4; ++k)
+        if (m_ppCurveValue[k].size() < static_cast<std::size_t>(m_nValueNum))
+            return;
+    const LegendColours c = StyleColours();
+    pPK->DrawCurveStyle2(pDC, pPK->GetKLineWidth(), c.up, Curve(2) + nStart, m_lMaxValue, m_lMinValue, nValueNum);
+    pPK->DrawCurveStyle2(pDC, pPK->GetKLineWidth(), c.down, Curve(3) + nStart, m_lMaxValue, m_lMinValue,
+                         nValueNum);
+}
+
 void QPVCTechMasterObj::CalcMaxMinValue(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
     switch (m_nType) {
     case TECH_DMI:
@@ -98,11 +196,22 @@ void QPVCTechMasterObj::CalcMaxMinValue(QPVCDrawPKLine* pPK, int32_t nStart, int
     case TECH_DAHU:
     case TECH_ZHULI:
         return CalcMaxMinValueHolders(pPK, nStart, nEnd, bRefresh);
+    case TECH_KLINE:
+    case TECH_EXPMA:
+        return CalcMaxMinValuePrice(pPK, nStart, nEnd, bRefresh);
+    case TECH_VOL:
+    case TECH_VOL_PLAIN:
+        return CalcMaxMinValueVolume(pPK, nStart, nEnd, bRefresh);
+    case TECH_WYLC:
+    case TECH_OUTFUND:
+    case TECH_OUTFUNDHB:
+        return CalcMaxMinValueFunds(pPK, nStart, nEnd, bRefresh);
+    case TECH_BOLL:
+        return CalcMaxMinValueBOLL(pPK, nStart, nEnd, bRefresh);
+    case TECH_SAR:
+        return CalcMaxMinValueSAR(pPK, nStart, nEnd, bRefresh);
     default:
-        // MIKE has no range. The price, volume and fund charts and SAR,
-        // EXPMA and BOLL scan the K-line pane's bars: their ranges come with
-        // that pane.
-        return;
+        return; // MIKE has no range
     }
 }
 
@@ -111,16 +220,27 @@ void QPVCTechMasterObj::Draw(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStar
     case TECH_MIKE:
         return; // shown as a table by its legend
     case TECH_KLINE:
+    case TECH_EXPMA:
+        if (pPK)
+            pPK->DrawKLine(pDC, nStart, nValueNum);
+        return QPVCTechObj::Draw(pDC, pPK, nStart, nValueNum);
     case TECH_VOL:
     case TECH_VOL_PLAIN:
+        if (pPK)
+            pPK->DrawVolume(pDC, nStart, nValueNum);
+        return QPVCTechObj::Draw(pDC, pPK, nStart, nValueNum);
     case TECH_WYLC:
-    case TECH_MACD:
-    case TECH_SAR:
-    case TECH_EXPMA:
+        if (pPK)
+            pPK->DrawVolume_WYLC(pDC, nStart, nValueNum);
+        return QPVCTechObj::Draw(pDC, pPK, nStart, nValueNum);
     case TECH_BOLL:
-        // Candles, volume and value bars, MACD bars and SAR dots are drawn
-        // with the K-line pane's own services, which come with that pane.
-        return;
+        if (pPK)
+            pPK->DrawAmericaKLine(pDC, nStart, nValueNum);
+        return QPVCTechObj::Draw(pDC, pPK, nStart, nValueNum);
+    case TECH_MACD:
+        return DrawMACD(pDC, pPK, nStart, nValueNum);
+    case TECH_SAR:
+        return DrawSAR(pDC, pPK, nStart, nValueNum);
     default:
         return QPVCTechObj::Draw(pDC, pPK, nStart, nValueNum);
     }

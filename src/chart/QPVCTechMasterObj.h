@@ -71,6 +71,18 @@ public:
     // The blank chart kinds take the pane's range.
     void CalcMaxMinValueBlank(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
     void CalcMaxMinValueHolders(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    // The chart kinds' ranges over the K-line pane's bars: prices (KLINE,
+    // EXPMA), volumes, the wealth-product and fund values; BOLL and SAR widen
+    // the price range by their curves.
+    void CalcMaxMinValuePrice(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    void CalcMaxMinValueVolume(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    void CalcMaxMinValueFunds(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    void CalcMaxMinValueBOLL(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    void CalcMaxMinValueSAR(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh);
+    // MACD: its bars around the zero line, then DIF and DEA.
+    void DrawMACD(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum);
+    // SAR: US-style bars, then the rising and falling dots.
+    void DrawSAR(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nStart, int32_t nValueNum);
     // W%R: the legend on its own background, each value divided first.
     void DrawExplainTextWR(QPVCVraCDC* pDC, const QPVCVraRect& rect, int32_t nPos, int32_t nDiv,
                            int16_t nDecimal);

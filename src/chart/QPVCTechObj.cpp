@@ -7,7 +7,7 @@
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVCVraCDC.h"
-#include "chart/QPVCDrawBase.h"
+#include "chart/QPVCDrawPKLine.h"
 #include "chart/QPVTechArith.h"
 #include "quote/QPVCMsgWnd.h"
 

@@ -15,11 +15,8 @@
 
 class QPVCMsgWnd;
 class QPVCVraCDC;
-class QPVCDrawBase;
+class QPVCDrawPKLine;
 struct QPVCVraRect;
-// The K-line pane the operations draw into; its scaling and drawing base
-// holds every service they use here.
-using QPVCDrawPKLine = QPVCDrawBase;
 
 class QPVCTechObj {
 public:

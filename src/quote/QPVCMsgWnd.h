@@ -25,6 +25,8 @@
 
 class QPVCBase;
 class QPVCReportBase;
+class QPVCTraceBox;
+class QPVCTraceBottomBox;
 class QPVCJyDataParse;
 class QPVCVraCDC;
 struct RGBData;
@@ -236,6 +238,10 @@ public:
     virtual int32_t GetTraceCount() const { return 0; }
     // The report grid of the page, when it shows one.
     virtual QPVCReportBase* GetReportPane() const;
+    // The cursor read-out box above the charts and the bottom price box, when
+    // the window shows them.
+    virtual QPVCTraceBox* GetTraceBox() const { return nullptr; }
+    virtual QPVCTraceBottomBox* GetTraceBottom() const { return nullptr; }
 
     void SetView(QPVCMsgWndView* pView) { m_pView = pView; }
     // Redraws the view: all of it for an empty rectangle.

@@ -10,7 +10,7 @@
 #include "TechBars.h"
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
-#include "chart/QPVCDrawBase.h"
+#include "chart/QPVCDrawPKLine.h"
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/Canvas.h"
@@ -33,12 +33,16 @@ protected:
         wnd.reset();
         g_pDefStyle.reset();
     }
-    // A pane over the canvas with one point per bar.
-    std::unique_ptr<QPVCDrawBase> Pane(QPVCVraRect r, int32_t bars) {
-        auto p = std::make_unique<QPVCDrawBase>(wnd.get());
+    // A K-line pane over the canvas laid out by its base: one point per bar
+    // across the whole width, grid cells of the base's height.
+    std::unique_ptr<QPVCDrawPKLine> Pane(QPVCVraRect r, int32_t bars) {
+        auto p = std::make_unique<QPVCDrawPKLine>(wnd.get());
+        p->QPVCBase::SetSize(r);
+        p->m_rectDraw = r;
         p->m_nHoriPoints = bars;
-        p->SetDrawRect(r);
-        p->SetSize(r);
+        p->m_nVertCellNum = 0;
+        p->m_bVertCellNumFixed = 0;
+        p->QPVCDrawBase::RecalAxisScalePos();
         return p;
     }
     int InkCount(gfx::Canvas& c, int w, int h) {
