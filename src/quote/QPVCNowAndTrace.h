@@ -50,6 +50,7 @@ public:
     // Hong Kong codes get no box.
     void DrawGridNowDataHK(QPVCVraCDC*, int32_t, int32_t, int32_t, int32_t, uint32_t, int) {}
     void DrawGridMaimaiStock(QPVCVraCDC* pDC, const QPVCVraRect& rect, uint32_t LineCol, int nType);
+    using QPVCBase::DrawTrace;
     // One tick row: tick nPos + 1 of the window's ticks.
     void DrawTrace(QPVCVraCDC* pDC, int32_t left, int32_t right, int32_t top, int nPos, uint16_t cCodeType,
                    int32_t lPreClose, int32_t iUnit, int16_t sDecimal, int32_t nHand, int cTraceLine);

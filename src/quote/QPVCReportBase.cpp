@@ -812,10 +812,10 @@ double QPVCReportBase::GetSortColData(const QPVUserReportData* pRow) const {
     if (!pRow || !pRow->pValue() || pRow->GetValueCount() < kValueCount)
         return 0;
     const int32_t* v = pRow->pValue();
-    const CodeInfo& code = pRow->Stock.m_ciStockCode;
-    const uint16_t c = code.m_cCodeType;
+    const uint16_t c = pRow->Stock.m_ciStockCode.m_cCodeType;
     int64_t unit = std::max<int32_t>(1, QPVCMsgWnd::GetStockPriceUnit(c));
-    int16_t dec = QPVCMsgWnd::GetStockPriceDecimal(&code, pRow->Stock.m_lPrevClose);
+    // The decimals only shape a text; the key does not need them.
+    int16_t dec = 2;
     int64_t close = (Kind(c) == QuoteMarketCode::Futures && !IsOpenFund(c)) ? v[21] : v[23];
     int64_t value = v[2];
     GetPaimingCalData(pRow, &unit, &dec, &close, &value, false);
