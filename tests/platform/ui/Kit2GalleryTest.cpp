@@ -4,7 +4,9 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/WebView.h"
@@ -161,6 +163,65 @@ TEST_P(Kit2GalleryTest, EveryControl) {
     alert->show();
     EXPECT_TRUE(findText("系统提示"));
     check("kit2_gallery_alert_" + theme);
+}
+
+// The shell's artwork as the screens show it, each image at its own size on
+// the theme's background, under a search bar.
+TEST_P(Kit2GalleryTest, ShellArtworkUnderASearchBar) {
+    const bool black = GetParam();
+    const std::string theme = black ? "black" : "white";
+    auto page = std::make_shared<View>(Rect(0, 20, 320, 460));
+    page->setBackgroundColor(background(black));
+    window().addSubview(page);
+    auto bar = std::make_shared<SearchBar>(Rect(0, 0, 320, 44));
+    bar->setPlaceholder("搜索股票...");
+    bar->setBarStyle(black ? BarStyle::Black : BarStyle::Default);
+    bar->setShowsCancelButton(true);
+    page->addSubview(bar);
+
+    const std::vector<std::vector<std::string>> rows = {
+        {black ? "QPVnavbarbg" : "QPVnavbarbgwhite"},
+        {black ? "QPVnavbarbackbg" : "QPVnavbarbackbgwhite", black ? "QPVnavbarbackDownbg" : "QPVnavbarbackDownbgwhite",
+         "QPVnavbarleftbg", "QPVnavbarleftDownbg", "QPVnavbarrightbg"},
+        {"QPVnavbarrightDownbg", "QPVtoolbarBG", "QPVDialogButton2", "QPVBaseDetailLeft"},
+        {"QPVSysSettingButton", "QPVServerSettingModify", "QPVServerSettingModify1"},
+        {"QPVReportTitleBG"},
+        {"QPVReportContentBG"},
+        {"QPVReportUpBG", "QPVReportDownBG", "QPVTradeSelectAccount", "QPVTradeSelectAccount1", "QPVTradeValueUp",
+         "QPVTradeValueUp1"},
+        {"QPVcontrolBackgroud", "QPVdown", "QPVup", "QPVdelete", "QPVdelete_press", "QPVBaseTextFieldCmbBG"},
+        {"QPVTableGroupCellSectionWhite"},
+        {"QPVDefaultBackground", "QPVTradeBuySaleBG", "QPVTradeDateSelect", "QPVTradeDateSelectWhite",
+         "QPVServerSetting"},
+    };
+    float y = 50;
+    for (const auto& row : rows) {
+        float x = 4, h = 0;
+        for (const auto& name : row) {
+            gfx::Image img = gfx::Image::named(name + ".png");
+            ASSERT_TRUE(img) << name;
+            // Pattern tiles and page backgrounds show a patch of their pattern.
+            const bool tile = name == "QPVDefaultBackground" || name == "QPVServerSetting" ||
+                              name.rfind("QPVTradeDate", 0) == 0 || name == "QPVTradeBuySaleBG";
+            const Size s = tile ? Size(56, 56) : img.size();
+            std::shared_ptr<View> v;
+            if (tile) {
+                v = std::make_shared<View>();
+                v->setBackgroundPatternImage(img);
+            } else {
+                v = std::make_shared<ImageView>(img);
+            }
+            v->setFrame(Rect(x, y, std::min(s.width, 320 - x), s.height));
+            page->addSubview(v);
+            x += s.width + 6;
+            h = std::max(h, s.height);
+        }
+        y += h + 6;
+    }
+    display();
+    EXPECT_TRUE(findText("搜索股票..."));
+    EXPECT_TRUE(findText("取消"));
+    check("kit2_gallery_shell_artwork_" + theme);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, Kit2GalleryTest, ::testing::Values(true, false),
