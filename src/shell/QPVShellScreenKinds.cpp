@@ -3,6 +3,7 @@
 #include "shell/QPVCustomerServiceCenter.h"
 #include "shell/QPVRootViewController.h"
 #include "shell/QPVScreenTable.h"
+#include "shell/QPVServerSettingViewController.h"
 #include "shell/QPVServiceDetailViewController.h"
 #include "shell/QPVSystermSettingViewController.h"
 
@@ -33,5 +34,8 @@ void QPVRegisterShellScreens() {
                                                  });
     registerOnce<QPVSystermSettingViewController>(QPVSystermSettingViewController::kKind, [](const QPVScreenRequest& req) {
         return std::make_shared<QPVSystermSettingViewController>(req.nib);
+    });
+    registerOnce<QPVServerSettingViewController>(QPVServerSettingViewController::kKind, [](const QPVScreenRequest& req) {
+        return std::make_shared<QPVServerSettingViewController>(req.nib);
     });
 }

@@ -234,6 +234,13 @@ TEST_F(HomeTest, SubBlocksHaveABackButtonAndCellsGoAsCells) {
     EXPECT_EQ(Captions().size(), 12u);
 }
 
+TEST_F(HomeTest, BlackTheme) {
+    g_nQPVBlackTitle = 1;
+    StartHome();
+    EXPECT_TRUE(findText("自选股"));
+    snapshot("home_grid_black");
+}
+
 TEST_F(HomeTest, TradingBlocksOpenThroughTheirNumbers) {
     StartHome();
     QPVUIBaseVCMsg::OnMsg(3701, {}, 0);
