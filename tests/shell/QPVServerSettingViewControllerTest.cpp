@@ -6,6 +6,7 @@
 #include "base/QPVCommGlobals.h"
 #include "comm/QPVCCommDataManager.h"
 #include "comm/QPVServerListDeal.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "quotesim/Market.h"
 #include "quotesim/QuoteServer.h"
@@ -34,6 +35,9 @@ protected:
         QPVCCommDataManager::ResetAllComm();
         quote.reset();
         trade.reset();
+        // Closed sockets linger on the one clock; let them finish.
+        advance(30);
+        core::RunLoop::processEvents();
         HomeTest::tearDownPlatform();
     }
     QPVServerSettingViewController* Screen() { return dynamic_cast<QPVServerSettingViewController*>(TopScreen()); }
