@@ -500,3 +500,91 @@ TEST_F(ReportBase, NeighboursWithinThePage) {
 }
 
 } // namespace
+
+namespace {
+
+class ReportCommands : public ReportTest {};
+
+TEST_F(ReportCommands, FundHeadsChooseTheRankingItem) {
+    struct Case {
+        uint16_t market;
+        int col;
+        int16_t item;
+    } cases[] = {{0x4604, 1, 8}, {0x4604, 3, 9}, {0x4604, 2, -1}, {0x4601, 1, 8},
+                 {0x4601, 2, 16}, {0x4601, 3, 0}, {0x4601, 4, -1}};
+    for (const auto& c : cases) {
+        auto& r = MakeReport(1, c.market, c.market == 0x4604 ? 9 : 16);
+        const int16_t before = r.m_nPageItem;
+        wnd->sent.clear();
+        r.OnClickHeadCol(c.col);
+        EXPECT_EQ(r.m_nPageItem, c.item < 0 ? before : c.item) << c.market << " " << c.col;
+        EXPECT_EQ(wnd->sent.size(), c.item < 0 ? 0u : 1u);
+        if (c.item >= 0) {
+            EXPECT_EQ(wnd->m_sStartPage.m_riReportInfo.m_nPageItem, c.item);
+        }
+    }
+    // The item already shown reverses the order; stock rankings ignore head taps.
+    auto& r = MakeReport(1, 0x4601, 8);
+    const int8_t asc = r.m_bAscending;
+    r.OnClickHeadCol(1);
+    EXPECT_NE(r.m_bAscending, asc);
+    auto& s = MakeReport(1, 0x1101, 0);
+    s.OnClickHeadCol(1);
+    EXPECT_EQ(s.m_nPageItem, 0);
+}
+
+TEST_F(ReportCommands, MenuIds) {
+    auto& r = MakeReport(1, 0x1101, 0);
+    r.OnMenuMsg(1743); // volume
+    EXPECT_EQ(r.m_nPageItem, 2);
+    EXPECT_EQ(r.m_strHeadName[1].GetNsString(), "成交量");
+    r.OnMenuMsg(1750); // beyond the market's items: back to the default
+    EXPECT_EQ(r.m_nPageItem, 0);
+    const int8_t asc = r.m_bAscending;
+    r.OnMenuMsg(1740);
+    EXPECT_NE(r.m_bAscending, asc);
+    EXPECT_EQ(r.OnMenuMsg(1761), 0); // 涨速 is not the pane's
+    auto& futures = MakeReport(1, 0x4001, 0);
+    futures.OnMenuMsg(1744); // no volume ratio for futures
+    EXPECT_EQ(futures.m_nPageItem, 0);
+    EXPECT_EQ(futures.m_strHeadName[4].GetNsString(), "成交量");
+}
+
+TEST_F(ReportCommands, FundCells) {
+    auto& r = MakeReport(1, 0x4601, 0);
+    r.RequestData(nullptr);
+    PaimingRecord fund = Ranked(0x4601, "519999", 15000, 15230, 0);
+    fund.m_lBuyPrice = 25100; // the accumulated net value travels in the best-bid slot
+    Feed(RankingAnswer(r.GetLastPacketIndex(), r.GetKey(), {fund}, 1));
+    r.GetGridData();
+    EXPECT_EQ(Cell(0, 1), "+1.5230"); // the sign is the view's to hide, as for prices
+    EXPECT_EQ(Cell(0, 2), " 2.5100");
+    EXPECT_EQ(Cell(0, 3), " 1.53%");
+    EXPECT_EQ(Cell(0, 12), " 519999");
+    EXPECT_EQ(r.m_pGridData.GetColorDataAt(0, 1), static_cast<int32_t>(g_pDefStyle->m_UpColor));
+    // A money-market fund: income per 10,000 units and the seven-day yield.
+    auto& m = MakeReport(1, 0x4604, 8);
+    m.RequestData(nullptr);
+    PaimingRecord money = Ranked(0x4604, "519888", 10000, 12345, 0);
+    money.m_lTotal = 23456; // the yield travels in the volume slot
+    Feed(RankingAnswer(m.GetLastPacketIndex(), m.GetKey(), {money}, 1));
+    m.GetGridData();
+    EXPECT_EQ(Cell(0, 1), "+1.2345");
+    EXPECT_EQ(Cell(0, 2), "");
+    EXPECT_EQ(Cell(0, 3), " 2.35%");
+}
+
+TEST_F(ReportCommands, KeypadPages) {
+    auto& r = MakeReport(0);
+    r.SetCode("63", 9);
+    EXPECT_EQ(r.m_nKeyPos, 1);
+    EXPECT_EQ(r.m_nReportType, 0x1201);
+    EXPECT_TRUE(r.IsPaiming());
+    EXPECT_EQ(r.m_strPageName.GetNsString(), "深证A股排名");
+    r.SetCode("88", 2);
+    EXPECT_TRUE(r.IsUserStock());
+    r.SetCode("600000", 1); // a stock code is no page
+    EXPECT_TRUE(r.IsUserStock());
+}
+
+} // namespace

@@ -9,6 +9,11 @@
 #include "base/QPVCMenuData.h"
 #include "quotesim/QuoteServer.h"
 #include "quotesim/QuoteService.h"
+#include "base/QPVCVraCDC.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Recorder.h"
+#include "quote/QPVCNowAndTrace.h"
+#include "quote/QPVCTraceBottomBox.h"
 
 #include <algorithm>
 #include <set>
@@ -238,6 +243,88 @@ TEST_F(ReportLoopback, AClosingServerLosesNoAnswerAndTheListStaysUsable) {
     }
     EXPECT_EQ(sink->Count(QPV_BACK_DATA_ARRIVED), before + 1); // once, not twice
     ExpectPageQuotes(r);
+}
+
+// A page that keeps the real-time records of its answers.
+class RecordPage : public QPVCBase {
+public:
+    explicit RecordPage(QPVCMsgWnd* w) : QPVCBase(QPVCVraRect{0, 0, 1, 1}, w, nullptr) {}
+    int OnUpdateData(const char* pData, int32_t nLen) override {
+        int16_t n = 0;
+        if (!QPVReadRecord(pData, static_cast<std::size_t>(nLen), 16, n))
+            return 0;
+        QPVCommRealReader reader(pData, static_cast<std::size_t>(nLen), 20, n);
+        QPVCommRealRecord rec;
+        while (reader.Next(rec))
+            records.push_back(rec);
+        return 1;
+    }
+    std::vector<QPVCommRealRecord> records;
+};
+
+TEST_F(ReportLoopback, BoxesOverTheSimulatorsRecords) {
+    Start();
+    auto page = std::make_shared<RecordPage>(wnd.get());
+    wnd->m_pPrice = page;
+    wnd->bFenShi = wnd->bHasStock = true;
+    wnd->chartKind = 0;
+    wnd->m_ShowNowAndTrace = 2;
+    using quotesim::Kind;
+    for (Kind kind : {Kind::Stock, Kind::Index, Kind::Futures, Kind::Forex, Kind::HK}) {
+        const quotesim::Security* sec = nullptr;
+        for (const auto& s : market->securities())
+            if (s.kind == kind && !sec)
+                sec = &s;
+        ASSERT_TRUE(sec) << static_cast<int>(kind);
+        const StockUserInfo stock = MakeStock(sec->type, sec->code, sec->name, market->prevClose(*sec));
+        std::vector<char> ask(28, '\0');
+        const uint16_t type = RT_REPORT_DATA;
+        std::memcpy(ask.data(), &type, 2);
+        const int16_t one = 1;
+        std::memcpy(ask.data() + 16, &one, 2);
+        std::memcpy(ask.data() + 20, &stock.m_ciStockCode, 8);
+        ask.resize(36, '\0');
+        page->records.clear();
+        wnd->SendData(ask.data(), static_cast<int32_t>(ask.size()));
+        ASSERT_TRUE(runUntil([&] { return !page->records.empty(); })) << sec->code;
+        const QPVCommRealRecord& rec = page->records[0];
+        // As the intraday page keeps it for the boxes.
+        wnd->current = stock;
+        wnd->SetShareRealTimeData(&rec.m_share, sec->type);
+        wnd->SetStockOtherData(&rec.m_othData);
+        wnd->SetIndexNowData(kind == Kind::Index ? &rec.m_share.m_indData : nullptr);
+        const int32_t last = kind == Kind::Index ? rec.m_share.m_indData.m_lNewPrice
+                             : kind == Kind::Forex ? rec.m_share.m_whData.m_lNewPrice
+                             : kind == Kind::Futures ? rec.m_share.m_qhData.m_lNewPrice
+                                                     : rec.m_share.m_nowData.m_lNewPrice;
+        QPVCHqDataBuffer text;
+        QPVCMsgWnd::LongToString(last, stock.m_lPrevClose, QPVCMsgWnd::GetStockPriceUnit(sec->type),
+                                 QPVCMsgWnd::GetStockPriceDecimal(&stock.m_ciStockCode, stock.m_lPrevClose), &text, 0);
+        const std::string shown = text.GetNsString().substr(1);
+        // The bottom box takes its decimals without the previous close (forex: four).
+        QPVCMsgWnd::LongToString(last, stock.m_lPrevClose, QPVCMsgWnd::GetStockPriceUnit(sec->type),
+                                 QPVCMsgWnd::GetStockPriceDecimal(&stock.m_ciStockCode, 0), &text, 0);
+        const std::string shownBottom = text.GetNsString().substr(1);
+        QPVCNowAndTrace detail(QPVCVraRect{0, 0, 320, 416}, wnd.get());
+        QPVCTraceBottomBox bottom(QPVCVraRect{0, 380, 320, 440}, wnd.get());
+        for (int chart : {0, 1}) {
+            wnd->chartKind = chart == 0 ? 0 : 1; // a stock chart, or an index chart (box type 2)
+            for (QPVCBase* box : {static_cast<QPVCBase*>(&detail), static_cast<QPVCBase*>(&bottom)}) {
+                gfx::Canvas canvas(320, 480, 1);
+                QPVCVraCDC dc;
+                dc.InitDC(&canvas.context());
+                gfx::Recorder rec2;
+                rec2.start();
+                box->Draw(&dc);
+                rec2.stop();
+                const bool bDetailShows = box == &detail && (kind == Kind::Index ? chart == 1 : chart == 0) &&
+                                          kind != Kind::HK;
+                const bool bShows = box == &bottom ? kind != Kind::HK : bDetailShows;
+                EXPECT_EQ(rec2.find(box == &bottom ? shownBottom : shown) != nullptr, bShows)
+                    << sec->code << " " << shown << " chart " << chart << (box == &detail ? " detail" : " bottom");
+            }
+        }
+    }
 }
 
 } // namespace
