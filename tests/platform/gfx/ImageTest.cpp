@@ -57,6 +57,23 @@ TEST_F(GfxImage, NamedImagesPreferTheDoubleScaleFileAndAreCached) {
         EXPECT_TRUE(Image::named(bad).isNull()) << bad;
 }
 
+// A missing image draws nothing, and its name is told once however often a
+// screen asks for it (every repaint does).
+TEST_F(GfxImage, AMissingImageDrawsNothingAndIsToldOnce) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Image::named("QPVNoSuchImage.png").isNull());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    std::size_t count = 0;
+    for (std::size_t at = told.find("QPVNoSuchImage.png"); at != std::string::npos;
+         at = told.find("QPVNoSuchImage.png", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << told;
+    Canvas c(10, 10);
+    c.context().drawImage(Image::named("QPVNoSuchImage.png"), Rect(0, 0, 10, 10));
+    EXPECT_EQ(c.pixel(5, 5).a, 0.0f);
+}
+
 TEST_F(GfxImage, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
     Image strip = Image::named("Strip.png"); // caps of 5 points each
     Canvas c(100, 10);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,25 @@ TEST_F(ScrollTest, WheelAndPaging) {
     EXPECT_FLOAT_EQ(scroll->contentOffset().y, 600); // model: clamped to the last page
     advance(0.5);
     EXPECT_FLOAT_EQ(scroll->presentationBounds().origin.y, 600);
+}
+
+namespace {
+struct ScrollLog : ScrollViewDelegate {
+    int scrolls = 0;
+    void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+};
+} // namespace
+
+// The scroll view holds its delegate weakly: one that is gone is not called.
+TEST_F(ScrollTest, ADelegateThatIsGoneIsNoLongerCalled) {
+    auto log = std::make_unique<ScrollLog>();
+    scroll->setDelegate(log.get());
+    qpvtest::ui_input::wheel(Point(100, 200), 40);
+    EXPECT_EQ(log->scrolls, 1);
+    log.reset();
+    EXPECT_EQ(scroll->delegate(), nullptr);
+    qpvtest::ui_input::wheel(Point(100, 200), 40);
+    EXPECT_FLOAT_EQ(scroll->contentOffset().y, 80);
 }
 
 // ---------------------------------------------------------------- animations
