@@ -5,6 +5,8 @@
 #include "SettingsFixture.h"
 #include "base/QPVCSystermConfig.h"
 #include "base/QPVCommGlobals.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
 
 namespace {
 
@@ -101,6 +103,26 @@ TEST_F(SystermConfigTest, StoredValuesAreCorrected) {
     EXPECT_EQ(g_nHQPort, 9001);
     EXPECT_EQ(g_curHQConnect->GetNsString(), "10.0.0.1");
     EXPECT_EQ(text(c->m_strAboutCopyright), "v1.5\r\nx");
+}
+
+// The zone of the dates the user sees is a setting; a name that is no zone
+// name keeps the default.
+TEST_F(SystermConfigTest, TheTimeZoneSettingSetsTheDatesZone) {
+    struct Case {
+        const char* line;
+        const char* zone;
+    } cases[] = {
+        {"TimeZone=UTC\r\n", "UTC"},
+        {"TimeZone=Asia/Shanghai\r\n", "Asia/Shanghai"},
+        {"TimeZone=../../etc/passwd\r\n", "Asia/Shanghai"},
+        {"", "Asia/Shanghai"},
+    };
+    for (const auto& c : cases) {
+        loadLines(c.line);
+        EXPECT_EQ(core::DateTime::localZone(), c.zone) << c.line;
+    }
+    core::Clock::setWallTime(1709308800.0); // 2024-03-01 16:00 UTC
+    EXPECT_EQ(core::DateTime::today().ymd(), 20240302);
 }
 
 TEST_F(SystermConfigTest, LoadsOncePerProcess) {
