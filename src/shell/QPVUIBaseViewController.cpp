@@ -8,6 +8,7 @@
 #include "base/QPVCSystermConfig.h"
 #include "comm/QPVCCommDataManager.h"
 #include "shell/QPVConsole.h"
+#include "shell/QPVQuoteWindow.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
@@ -22,7 +23,7 @@ void QPVUIBaseViewController::viewDidLoad() {
     QPVUIBaseTitleVC::viewDidLoad();
     m_cOpenOptional = 0;
     m_cLoading = 1;
-    m_pOptional = std::make_unique<QPVCMenuData>();
+    m_pOptional = std::make_shared<QPVCMenuData>();
     m_msgtype = -1;
     m_btransform = 0;
     m_cTransToHor = 0;
@@ -54,6 +55,33 @@ void QPVUIBaseViewController::OnReflush() {
         if (g_pComm && w->GetCommListener())
             g_pComm->Add(w->GetCommListener());
     QPVUIBaseView::ForceRequestData(nullptr, GetStock());
+}
+
+void QPVUIBaseViewController::OnOptional() {
+    if (!m_pOptional || m_pOptional->GetCount() == 0)
+        return;
+    m_cOpenOptional = 1;
+    int32_t pos = QPVGetQuoteLists().FindUserStock(false, GetStock(), 0);
+    if (pos == -1)
+        m_pOptional->RenameMenu(3405, "加入自选", 1);
+    else if (pos >= 0)
+        m_pOptional->RenameMenu(3405, "移出自选", 1);
+    auto sheet = QPVMyMenuActionSheet::make(ui::Application::shared().mainScreenBounds());
+    sheet->setDelegate(this);
+    sheet->SetActionSheet(1, m_pOptional);
+    view()->addSubview(sheet);
+    view()->bringSubviewToFront(sheet.get());
+}
+
+void QPVUIBaseViewController::OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) {
+    (void)nSheetID;
+    (void)item;
+    m_cOpenOptional = 0;
+}
+
+void QPVUIBaseViewController::OnMenuClosed(uint32_t nSheetID) {
+    (void)nSheetID;
+    m_cOpenOptional = 0;
 }
 
 void QPVUIBaseViewController::OnReturnBack() { QPVUIBaseVCMsg::OnMsg(3413, {}, 0); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/QPVMsgParam.h"
+#include "shell/QPVMyMenuActionSheet.h"
 #include "shell/QPVUIBaseTitleVC.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Toolbar.h"
@@ -14,7 +15,7 @@
 class QPVCMenuData;
 class QPVQuoteWindow;
 
-class QPVUIBaseViewController : public QPVUIBaseTitleVC, public ui::ActionSheetDelegate {
+class QPVUIBaseViewController : public QPVUIBaseTitleVC, public ui::ActionSheetDelegate, public QPVCMenuMessageEx {
 public:
     explicit QPVUIBaseViewController(std::string nibName = {});
     ~QPVUIBaseViewController() override;
@@ -28,6 +29,12 @@ public:
 
     virtual void OnBackMsg(int32_t nMsg, const QPVMsgParam& wParam, std::uintptr_t lParam);
     virtual void OnReflush();
+    // Opens the options menu (its "加入自选"/"移出自选" item follows the own-stock list).
+    virtual void OnOptional();
+    // A choice of the options menu (sheet id 1); subclasses act on it and call the base.
+    void OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) override;
+    // The menu closed without a choice: the screen may turn again.
+    void OnMenuClosed(uint32_t nSheetID) override;
     virtual void OnReturnBack();
     void OnShowTread();
     void OnShowTech();
@@ -56,7 +63,7 @@ public:
     int8_t m_cMouseDown = 0;
     int8_t m_cOpenOptional = 0;
     int8_t m_cLoading = 0;
-    std::unique_ptr<QPVCMenuData> m_pOptional;
+    std::shared_ptr<QPVCMenuData> m_pOptional;
     int8_t m_btransform = 0;
 
 private:
