@@ -11,6 +11,7 @@
 #include "platform/core/File.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/AsyncSocket.h"
 #include "platform/ui/ApplicationHost.h"
 
 namespace {
@@ -79,8 +80,10 @@ int main(int argc, char** argv) {
     app.launcher.reset();
     app.nav.reset();
     app.window.reset();
-    // Closed sockets are released from the run loop once their peer has
-    // closed too; give that a moment.
-    core::RunLoop::runUntil([] { return false; }, 0.3);
+    // Closed connections finish once their peer has closed too; give that a
+    // moment, then cut the rest.
+    core::RunLoop::runUntil([] { return net::AsyncSocket::closingCount() == 0; }, 0.5);
+    net::AsyncSocket::abortClosing();
+    core::RunLoop::processEvents();
     return rc;
 }

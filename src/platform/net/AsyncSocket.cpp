@@ -39,6 +39,12 @@ SocketError mapError(QAbstractSocket::SocketError e) {
     }
 }
 
+// Sockets let go of that are still closing (for abortClosing at exit).
+std::vector<QPointer<QTcpSocket>>& closing() {
+    static std::vector<QPointer<QTcpSocket>> list;
+    return list;
+}
+
 // Lets a socket the owner has let go of finish sending what was queued, then
 // closes it without losing those bytes: the sending side is shut first and
 // whatever the peer still sends is read and dropped until it closes too
@@ -70,6 +76,8 @@ void releaseSocket(QTcpSocket* s, bool graceful) {
     s->readAll();
     shutWhenFlushed();
     QPointer<QTcpSocket> weak(s);
+    std::erase_if(closing(), [](const QPointer<QTcpSocket>& p) { return p.isNull(); });
+    closing().push_back(weak);
     core::Timer::once(kLingerSeconds, [weak]() {
         if (weak) {
             weak->abort();
@@ -79,6 +87,19 @@ void releaseSocket(QTcpSocket* s, bool graceful) {
 }
 
 } // namespace
+
+std::size_t AsyncSocket::closingCount() {
+    std::erase_if(closing(), [](const QPointer<QTcpSocket>& p) { return p.isNull(); });
+    return closing().size();
+}
+
+void AsyncSocket::abortClosing() {
+    for (auto& p : std::exchange(closing(), {}))
+        if (p) {
+            p->abort();
+            delete p.data();
+        }
+}
 
 // ---- Impl -------------------------------------------------------------------
 

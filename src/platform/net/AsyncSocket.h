@@ -78,6 +78,11 @@ public:
 
     bool isConnected() const;
     bool isConnecting() const;
+
+    // Connections let go of that are still flushing or waiting for their
+    // peer to close; a program about to end may cut them (abortClosing).
+    static std::size_t closingCount();
+    static void abortClosing();
     // Ports of the open connection (0 when there is none).
     std::uint16_t localPort() const;
     std::uint16_t peerPort() const;

@@ -281,3 +281,17 @@ TEST_F(AsyncSocketTest, DisconnectOrDestroyFromInsideACallbackIsSafe) {
         settle(0.05);
     }
 }
+
+// A closed connection whose peer stays open lingers; a program about to end
+// can cut it.
+TEST_F(AsyncSocketTest, LingeringClosesCanBeCutAtTheEnd) {
+    Server server;
+    auto s = std::make_unique<AsyncSocket>();
+    ASSERT_TRUE(s->connect("localhost", server.port()));
+    ASSERT_TRUE(until([&] { return s->isConnected() && server.conns.size() == 1; }));
+    s->disconnect();
+    EXPECT_EQ(AsyncSocket::closingCount(), 1u);
+    AsyncSocket::abortClosing();
+    EXPECT_EQ(AsyncSocket::closingCount(), 0u);
+    ASSERT_TRUE(until([&] { return !server.conns[0]->isConnected(); }, 5));
+}
