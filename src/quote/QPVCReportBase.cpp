@@ -1044,6 +1044,15 @@ std::optional<QPVReportGridPage> QPVCReportBase::GetGridData() {
     const int32_t nEnd = std::min<int32_t>(pg->last + 1, static_cast<int32_t>(m_pData.size()));
     if (nEnd <= pg->first)
         return std::nullopt;
+    // The list view shows the marked cells; the redraw 1.5 s later clears the marks.
+    if (m_cSendAutoPush == 2) {
+        bool bChanged = false;
+        for (int32_t r = 0; r < nEnd - pg->first && !bChanged; ++r)
+            for (int32_t c = 0; c < kColCount && !bChanged; ++c)
+                bChanged = m_pGridData.IsChangeAt(r, c) != 0;
+        if (bChanged)
+            startTimer(kHighlightRedraw, 0, true);
+    }
     QPVReportGridPage page;
     page.nRowCount = nEnd - pg->first;
     page.ayRows = std::span<const std::unique_ptr<QPVUserReportData>>(m_pData).subspan(

@@ -260,6 +260,8 @@ TEST_F(ReportBase, RecentAndBlockPagesReportTheirKind) {
 
     std::vector<StockUserInfo> ay{s};
     QPVUserDefineBlock::SaveBlockStockInfo("我的板块", &ay);
+    // A block name that is no plain file name reads nothing.
+    EXPECT_EQ(MakeReport(4, 0x1101, 0, 0, "../Block/我的板块").m_nRowCount, 0);
     auto& block = MakeReport(4, 0x1101, 0, 0, "我的板块");
     ASSERT_EQ(block.m_nRowCount, 1);
     block.RequestData(nullptr);

@@ -212,17 +212,24 @@ TEST_F(ReportLoopback, PushesReSortAndHighlightForASecondAndAHalf) {
     for (int i = pg.first; i <= pg.last; ++i)
         keys.push_back(r.GetSortColData(r.m_pData[static_cast<std::size_t>(i)].get()));
     EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend())); // descending by the local figure
-    // Cells that changed are marked; drawing them arms the 1.5 s redraw that clears the mark.
+    // Cells that changed are marked; handing them out arms the 1.5 s redraw that clears the marks.
+    r.endTimer(0, true);
     r.GetGridData();
     int changed = 0;
     for (int i = 0; i < 20; ++i)
         for (int c = 0; c < 13; ++c)
             changed += r.m_pGridData.IsChangeAt(i, c);
     EXPECT_GT(changed, 0);
-    r.startTimer(QPVCReportBase::kHighlightRedraw, 0, true);
+    EXPECT_TRUE(r.IsTimerPending());
     const int before = view.full;
     advance(1.5);
     EXPECT_GT(view.full, before);
+    r.GetGridData(); // the redrawn page: nothing marked any more
+    changed = 0;
+    for (int i = 0; i < 20; ++i)
+        for (int c = 0; c < 13; ++c)
+            changed += r.m_pGridData.IsChangeAt(i, c);
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(ReportLoopback, AClosingServerLosesNoAnswerAndTheListStaysUsable) {
