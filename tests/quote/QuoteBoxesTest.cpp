@@ -92,6 +92,16 @@ TEST_F(QuoteBoxes, TraceRowCellsByPageAndChart) {
     EXPECT_EQ(std::count(t.begin(), t.end(), "0"), 2);
 }
 
+TEST_F(QuoteBoxes, TraceBandOfTheReportPageIsTheGridsTitle) {
+    auto& r = MakeReport(1, 0x1101, 2);
+    QPVCTraceBox box(QPVCVraRect{0, 0, 320, 20}, wnd.get());
+    wnd->bReport = true;
+    EXPECT_EQ(Texts(box), (std::vector<std::string>{"上证A股--成交量"}));
+    box.Show(0x100); // only the low byte counts
+    EXPECT_TRUE(Texts(box).empty());
+    (void)r;
+}
+
 TEST_F(QuoteBoxes, BottomBoxPriceTapAndKinds) {
     QPVCTraceBottomBox box(QPVCVraRect{0, 380, 320, 440}, wnd.get());
     Stock(0x1101, "600000", 10000);
