@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "protocol/QPVhqstruct.h"
+
 static_assert(std::endian::native == std::endian::little, "the bar records are little-endian");
 
 #pragma pack(push, 1)
@@ -44,6 +46,16 @@ struct QWWYLCHead {
     char m_szName[30] = {};
 };
 
+// The K-line request state and body (20 bytes).
+struct ReqDayData {
+    int16_t m_nPeriodNum = 0;     // base periods per bar
+    uint16_t m_nSize = 0;         // always 0
+    int32_t m_lBeginPosition = 0; // bars received so far; 0 from the newest bar; -1 no more history
+    uint16_t m_nDay = 0;          // base periods wanted
+    int16_t m_cPeriod = 0;        // 0x30 five minutes, 0x10 one day
+    CodeInfo m_ciCode{};
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(StockCompDayDataEx) == 32);
@@ -51,3 +63,4 @@ static_assert(offsetof(StockCompDayDataEx, m_lTotal) == 24);
 static_assert(offsetof(StockCompDayDataEx, m_lNationalDebtRatio) == 28);
 static_assert(sizeof(QWWYLC) == 12);
 static_assert(sizeof(QWWYLCHead) == 36);
+static_assert(sizeof(ReqDayData) == 20);
