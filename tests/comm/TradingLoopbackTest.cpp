@@ -428,7 +428,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJInquireFundEx", "145",
          [](QPVCHqDataBuffer* b) {
              InquireFundDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "110011");
+             Set(d.m_strFundCode, "160134");
              return R::JJInquireFundEx(&d, b);
          },
          true},
@@ -452,15 +452,15 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJInquireGSEx", "154",
          [](QPVCHqDataBuffer* b) {
              InquireJJGSDataEx d{kScreenKey};
-             Set(d.m_strFundCode, "110011");
+             Set(d.m_strFundCode, "160134");
              return R::JJInquireGSEx(&d, b);
          },
          true},
         {"JJApply", "139",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundData d{kScreenKey};
-             Set(d.m_strFundCode, "110011");
-             Set(d.m_strGSDM, "98");
+             Set(d.m_strFundCode, "160134");
+             Set(d.m_strGSDM, "93");
              Set(d.m_strAmount, "1000.00");
              return R::JJApply(&d, b);
          },
@@ -468,8 +468,8 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJRedeem", "140",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundData d{kScreenKey};
-             Set(d.m_strFundCode, "110011");
-             Set(d.m_strGSDM, "98");
+             Set(d.m_strFundCode, "160134");
+             Set(d.m_strGSDM, "93");
              Set(d.m_strAmount, "10.00");
              return R::JJRedeem(&d, b);
          },
@@ -477,8 +477,8 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJRG", "144",
          [](QPVCHqDataBuffer* b) {
              JJRedeemFundData d{kScreenKey};
-             Set(d.m_strFundCode, "110011");
-             Set(d.m_strGSDM, "98");
+             Set(d.m_strFundCode, "160134");
+             Set(d.m_strGSDM, "93");
              Set(d.m_strAmount, "1000.00");
              return R::JJRG(&d, b);
          },
@@ -487,8 +487,8 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
          [](QPVCHqDataBuffer* b) {
              JJChangeFund d{kScreenKey};
              Set(d.m_strAccounts, "10001234");
-             Set(d.m_strFromCode, "110011");
-             Set(d.m_strToCode, "110012");
+             Set(d.m_strFromCode, "160134");
+             Set(d.m_strToCode, "040123");
              Set(d.m_strVolume, "10.00");
              return R::JJChange(&d, b);
          },
@@ -497,7 +497,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
          [](QPVCHqDataBuffer* b) {
              JJWithdrawData d{kScreenKey};
              Set(d.m_contractNo, "NOSUCH");
-             Set(d.m_strGSDM, "98");
+             Set(d.m_strGSDM, "93");
              return R::JJWithdraw(&d, b);
          },
          false},
@@ -535,8 +535,8 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJFHTypeChange", "142",
          [](QPVCHqDataBuffer* b) {
              JJFHTypeChange d{kScreenKey};
-             Set(d.m_strGSDM, "98");
-             Set(d.m_strFundCode, "110011");
+             Set(d.m_strGSDM, "93");
+             Set(d.m_strFundCode, "160134");
              d.m_cFHType = 1;
              return R::JJFHTypeChange(&d, b);
          },
@@ -544,7 +544,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
         {"JJInZhuCeAccount", "153",
          [](QPVCHqDataBuffer* b) {
              JJInZhuCeAccountData d{kScreenKey};
-             Set(d.m_strGSDM, "99");
+             Set(d.m_strGSDM, "95");
              return R::JJInZhuCeAccount(&d, b);
          },
          true},
@@ -552,7 +552,7 @@ TEST_F(TradingLoopbackTest, EveryBuilderIsUnderstoodByTheSimulator) {
          [](QPVCHqDataBuffer* b) {
              JJInDelAccountData d{kScreenKey};
              Set(d.m_strFundAccount, "NOSUCH");
-             Set(d.m_strGSDM, "98");
+             Set(d.m_strGSDM, "93");
              return R::JJInDelAccount(&d, b);
          },
          false},

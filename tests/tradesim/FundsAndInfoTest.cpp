@@ -59,11 +59,8 @@ TEST_F(TradesimFunds, FundPurchaseIsAnsweredWithTheFieldsItsScreenReads) {
     EXPECT_FALSE(buy.errorMessage().empty());
     EXPECT_EQ(ask("132", "StartPos=0\r\nMaxCount=200\r\n").cell(1, 3), "95000.00");
 
-    auto holdings = ask("137", "StartPos=0\r\nMaxCount=200\r\n");
-    ASSERT_EQ(holdings.rows.size(), 2u);
-    EXPECT_EQ(holdings.cell(1, col(holdings, "FundCodeIndex")), "110011");
-    EXPECT_EQ(holdings.cell(1, col(holdings, "JJKYIndex")), "2500.00");
-    EXPECT_EQ(holdings.cell(1, col(holdings, "CurrentSet")), "红利再投资");
+    // The shares come with the confirmation, the next trading day.
+    EXPECT_EQ(ask("137", "StartPos=0\r\nMaxCount=200\r\n").rows.size(), 1u);
 
     auto orders = ask("134", "StartPos=0\r\nMaxCount=10\r\nVolume=10\r\n");
     ASSERT_EQ(orders.rows.size(), 2u);
@@ -79,6 +76,30 @@ TEST_F(TradesimFunds, FundPurchaseIsAnsweredWithTheFieldsItsScreenReads) {
     EXPECT_EQ(ask("137", "StartPos=0\r\nMaxCount=200\r\n").rows.size(), 1u);
     EXPECT_LT(ask("141", cancel).errorNo(), 0);
     EXPECT_EQ(ask("157", "StartPos=0\r\nMaxCount=10\r\n").get("MaxCount"), "0");
+
+    // Bought again and confirmed the next trading day at the day's net value.
+    ASSERT_EQ(ask("139", "FUNDCODE=110011\r\nJJDJGSDM=98\r\nMONEY=5000\r\n").errorNo(), 0);
+    server->brokerage().setCalendar(20240619, "093100");
+    auto holdings = ask("137", "StartPos=0\r\nMaxCount=200\r\n");
+    ASSERT_EQ(holdings.rows.size(), 2u);
+    EXPECT_EQ(holdings.cell(1, col(holdings, "FundCodeIndex")), "110011");
+    EXPECT_EQ(holdings.cell(1, col(holdings, "JJKYIndex")), "2500.00");
+    EXPECT_EQ(holdings.cell(1, col(holdings, "CurrentSet")), "红利再投资");
+    auto confirmed = ask("136", "StartPos=0\r\nMaxCount=10\r\nBeginDate=20240618\r\nEndDate=20240619\r\n");
+    EXPECT_EQ(confirmed.get("MaxCount"), "1");
+}
+
+TEST_F(TradesimFunds, ACancelChecksEveryFieldItIsGiven) {
+    start();
+    login();
+    ASSERT_EQ(ask("139", "FUNDCODE=110011\r\nJJDJGSDM=98\r\nMONEY=1000\r\n").errorNo(), 0);
+    auto orders = ask("134", "StartPos=0\r\nMaxCount=10\r\nVolume=10\r\n");
+    ASSERT_EQ(orders.rows.size(), 2u);
+    std::string contract = "ContactID=" + orders.cell(1, col(orders, "ContactIndex")) + "\r\n";
+    for (const char* wrong : {"FundAccount=98999\r\n", "ENTRUSTDATE=20240617\r\n", "JJDJGSDM=97\r\n", "FUNDCODE=110012\r\n"})
+        EXPECT_LT(ask("141", contract + wrong).errorNo(), 0) << wrong;
+    EXPECT_LT(ask("143", "ACCOUNTS=99999999\r\nOFUNDCODE=110011\r\nIFUNDCODE=110099\r\nVolume=1\r\n").errorNo(), 0);
+    EXPECT_EQ(ask("141", contract + "FundAccount=98001\r\nENTRUSTDATE=20240618\r\nJJDJGSDM=98\r\n").errorNo(), 0);
 }
 
 TEST_F(TradesimFunds, FundOrdersFollowTheFundStateAndTheAccounts) {
@@ -103,11 +124,15 @@ TEST_F(TradesimFunds, FundOrdersFollowTheFundStateAndTheAccounts) {
     }
     // Subscription in the offering period, then redemption of part of it
     // (the shares travel in the "Price" line), conversion and dividend mode.
+    // Each is confirmed the next trading day.
     EXPECT_EQ(ask("144", "FUNDCODE=110099\r\nJJDJGSDM=98\r\nMONEY=1000\r\n").errorNo(), 0);
     EXPECT_EQ(ask("139", "FUNDCODE=110011\r\nJJDJGSDM=98\r\nMONEY=2000\r\n").errorNo(), 0);
+    server->brokerage().setCalendar(20240619, "100000");
     EXPECT_EQ(ask("140", "FUNDCODE=110011\r\nJJDJGSDM=98\r\nPrice=400\r\n").errorNo(), 0);
     EXPECT_EQ(ask("143", "ACCOUNTS=10001234\r\nOFUNDCODE=110011\r\nIFUNDCODE=110099\r\nVolume=100\r\n").errorNo(), 0);
     EXPECT_EQ(ask("142", "JJDJGSDM=98\r\nFUNDCODE=110011\r\nFHTYPE=1\r\n").errorNo(), 0);
+    EXPECT_LT(ask("140", "FUNDCODE=110011\r\nJJDJGSDM=98\r\nPrice=600\r\n").errorNo(), 0); // held back
+    server->brokerage().setCalendar(20240620, "100000");
     auto holdings = ask("137", "StartPos=0\r\nMaxCount=10\r\nVolume=10\r\n");
     ASSERT_EQ(holdings.rows.size(), 3u);
     EXPECT_EQ(holdings.cell(1, 1), "110099");

@@ -2,6 +2,9 @@
 
 #include "quotesim/Market.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace simlink {
 
 namespace {
@@ -14,6 +17,8 @@ constexpr int kShenzhen = 1;
 
 QuoteMarketPrices::QuoteMarketPrices(std::shared_ptr<quotesim::Market> market) : m_market(std::move(market)) {
     for (const auto& s : m_market->securities()) {
+        if (s.kind == quotesim::Kind::OpenFund)
+            m_funds.emplace(s.code, s.index);
         if ((s.exchange != kShanghai && s.exchange != kShenzhen) || s.kind == quotesim::Kind::Index)
             continue;
         m_byCode.emplace(s.code, s.index);
@@ -27,6 +32,18 @@ int QuoteMarketPrices::decimalsOf(const quotesim::Security& s) {
     for (std::int32_t tick = s.tick; decimals > 0 && tick >= 10 && tick % 10 == 0; tick /= 10)
         --decimals;
     return decimals;
+}
+
+std::optional<long long> QuoteMarketPrices::fundNav(const std::string& code, int yyyymmdd) {
+    auto it = m_funds.find(code);
+    if (it == m_funds.end())
+        return std::nullopt;
+    const quotesim::Security& s = m_market->securities()[static_cast<std::size_t>(it->second)];
+    int d = quotesim::Market::dayOfDate(yyyymmdd);
+    if (d == INT_MIN || d > m_market->now(s).day || d < m_market->firstHistoryDay())
+        return std::nullopt;
+    // Net values are kept in 1/10000 yuan, as the brokerage counts.
+    return static_cast<long long>(m_market->day(s, d).close) * 10000 / std::max(1, s.priceUnit);
 }
 
 std::optional<tradesim::PriceQuote> QuoteMarketPrices::quote(const std::string& code) {

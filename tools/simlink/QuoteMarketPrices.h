@@ -24,6 +24,8 @@ public:
     // Nothing for an unknown code and for a security without a deal today
     // (suspended): the brokerage then takes no order for it.
     std::optional<tradesim::PriceQuote> quote(const std::string& code) override;
+    // An open-end fund's net value of a trading day up to today.
+    std::optional<long long> fundNav(const std::string& code, int yyyymmdd) override;
 
     quotesim::Market& market() { return *m_market; }
     // Price decimals of a security: its price unit over its tick.
@@ -32,6 +34,7 @@ public:
 private:
     std::shared_ptr<quotesim::Market> m_market;
     std::map<std::string, int> m_byCode; // code -> security index
+    std::map<std::string, int> m_funds;  // open-end fund code -> security index
 };
 
 } // namespace simlink

@@ -428,12 +428,27 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
     }
     // A record's date: YYYYMMDD, or -N for N working days before the
     // trading day, so that the demo's history always lies in the recent past.
+    // "today" is the trading day itself.
     auto dateOf = [&](const DataFile::Section* s) {
+        if (s->get("date") == "today")
+            return today();
         long long v = s->number("date", 0);
         if (v >= 0)
             return static_cast<int>(std::min<long long>(v, 99991231));
-        return workingDaysBefore(today(), static_cast<int>(std::min<long long>(-v, 4000)));
+        return tradingDaysBefore(today(), static_cast<int>(std::min<long long>(-v, 4000)));
     };
+    // Articles dated the same way show as YYYY-MM-DD.
+    for (auto& n : m_info) {
+        if (n.date != "today" && (n.date.size() < 2 || n.date[0] != '-'))
+            continue;
+        long long back = 0;
+        int d = n.date == "today" ? today()
+                : Request::parseInt(n.date.substr(1), back) ? tradingDaysBefore(today(), static_cast<int>(std::min(back, 4000LL)))
+                                                             : today();
+        char b[16];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+        n.date = b;
+    }
     auto owner = [&](const DataFile::Section* s) -> Customer* {
         Customer* c = customer(s->get("customer"));
         if (c == nullptr && error)
@@ -515,6 +530,35 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         d.currency = currencyOf(d.code);
         c->deals.push_back(d);
     }
+    // Orders of the data are finished ones (filled or cancelled, partly or
+    // not): they hold nothing frozen.
+    for (const auto* s : data.all("order")) {
+        Customer* c = owner(s);
+        if (!c)
+            continue;
+        Order o;
+        o.contract = s->get("contract");
+        o.date = dateOf(s);
+        o.time = s->get("time", "100000");
+        o.holder = s->get("holder");
+        o.code = s->get("code");
+        o.name = s->get("name");
+        o.direction = s->get("direction", "B") == "S" ? 'S' : 'B';
+        o.business = o.direction == 'S' ? "卖出" : "买入";
+        o.decimals = 2;
+        for (const auto& sec : m_securities)
+            if (sec.code == o.code) {
+                o.decimals = sec.decimals;
+                if (o.name.empty())
+                    o.name = sec.name;
+            }
+        parsePrice(s->get("price", "0"), o.price);
+        o.volume = std::clamp<long long>(s->number("volume", 0), 0, 1000000000000LL);
+        o.filled = std::clamp<long long>(s->number("filled", 0), 0, o.volume);
+        o.status = o.filled >= o.volume ? 1 : 2;
+        o.currency = currencyOf(o.code);
+        c->orders.push_back(o);
+    }
     for (const auto* s : data.all("flow")) {
         Customer* c = owner(s);
         if (!c)
@@ -561,7 +605,9 @@ bool Brokerage::load(const DataFile& data, std::string* error) {
         o.business = s->get("business", "申购");
         parseMoney(s->get("amount", "0"), o.amount);
         parseMoney(s->get("shares", "0"), o.shares);
-        o.status = s->get("status", "已成");
+        o.status = s->get("status", "已确认");
+        if (o.status == "已成")
+            o.status = "已确认";
         o.contract = s->get("contract");
         if (const Fund* f = fund(o.code))
             o.company = f->company;
@@ -644,6 +690,7 @@ Reply Brokerage::answer(const Request& q) {
             return r;
         m_current = c;
         matchOrders(*c);
+        confirmFundOrders(*c);
     }
     (this->*(it->second.handler))(q, r);
     m_current = nullptr;
@@ -723,6 +770,61 @@ void Brokerage::addFlow(Customer& c, const std::string& business, int currency, 
     f.name = name;
     f.note = note;
     c.flows.push_back(f);
+}
+
+void Brokerage::adoptFunds(const std::vector<FundCompany>& companies, const std::vector<Fund>& funds) {
+    for (const auto& fc : companies) {
+        auto it = std::find_if(m_fundCompanies.begin(), m_fundCompanies.end(), [&](const FundCompany& x) { return x.code == fc.code; });
+        if (it == m_fundCompanies.end())
+            m_fundCompanies.push_back(fc);
+        else
+            *it = fc;
+    }
+    for (const auto& f : funds) {
+        auto it = std::find_if(m_funds.begin(), m_funds.end(), [&](const Fund& x) { return x.code == f.code; });
+        if (it == m_funds.end())
+            m_funds.push_back(f);
+        else
+            *it = f;
+    }
+}
+
+long long Brokerage::navOn(const Fund& f, int date) {
+    if (auto v = prices().fundNav(f.code, date); v && *v > 0)
+        return *v;
+    return f.nav > 0 ? f.nav : 10000;
+}
+
+long long Brokerage::latestNav(const Fund& f, int* date) {
+    int t = today();
+    std::string now = timeOfDay();
+    int d = isTradingDate(t) && now >= "150000" ? t : tradingDaysBefore(t, 1);
+    if (auto v = prices().fundNav(f.code, d); v && *v > 0) {
+        if (date)
+            *date = d;
+        return *v;
+    }
+    if (date)
+        *date = f.navDate ? f.navDate : t;
+    return f.nav > 0 ? f.nav : 10000;
+}
+
+int Brokerage::tradingDaysBefore(int date, int n) const {
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_hour = 12;
+    std::time_t t = timegm(&tm);
+    for (int guard = 0; n > 0 && guard < 20000; ++guard) {
+        t -= 86400;
+        gmtime_r(&t, &tm);
+        int d = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+        if (isTradingDate(d))
+            --n;
+    }
+    gmtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 const Brokerage::Fund* Brokerage::fund(const std::string& code) const {

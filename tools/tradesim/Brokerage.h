@@ -151,13 +151,13 @@ public:
         std::string business; // 认购, 申购, 赎回, 转换
         Fen amount = 0;
         long long shares = 0;
-        std::string status; // 已报, 已撤, 已成
+        std::string status; // 已报, 已撤, 已确认 (the next trading day)
         std::string account;
         std::string company;
         bool byAmount = true;
-        // What cancelling gives back.
+        std::string target; // a conversion's fund
+        // What cancelling gives back (the money of a purchase).
         Fen cashEffect = 0;
-        std::vector<std::pair<std::string, long long>> shareEffects;
     };
     struct WealthHolding {
         std::string product;
@@ -233,6 +233,14 @@ public:
         std::string text;
     };
 
+    // Takes in the quote market's fund companies and funds: a fund of the
+    // same code is replaced, the others are added.
+    void adoptFunds(const std::vector<FundCompany>& companies, const std::vector<Fund>& funds);
+    // A fund's net value of a day, and the latest published one (the day
+    // before, until today's close) with its date.
+    long long navOn(const Fund& f, int yyyymmdd);
+    long long latestNav(const Fund& f, int* date);
+
     explicit Brokerage(Options options);
     ~Brokerage();
 
@@ -299,6 +307,11 @@ private:
     std::string newToken();
     std::vector<std::string>& clientList();
     void matchOrders(Customer& c);
+    // Fund orders reported before today's trading day are confirmed at the
+    // net value of their own day.
+    void confirmFundOrders(Customer& c);
+    // The date n trading days before a date.
+    int tradingDaysBefore(int date, int n) const;
     // Deals `volume` of the order at `at`.
     bool fill(Customer& c, Order& o, PriceUnits at, long long volume);
     // Deals what the book's crossing levels show, at their prices.

@@ -66,8 +66,9 @@ void Brokerage::onFundInfo(const Request& q, Reply& r) {
         if (code.empty() && !company.empty() && f.company != company)
             continue;
         const FundCompany* fc = fundCompany(f.company);
-        rows.push_back({f.code, f.name, f.company, fc ? fc->name : "", f.state, price(f.nav, 4),
-                        std::to_string(f.navDate ? f.navDate : today())});
+        int navDate = 0;
+        long long nav = latestNav(f, &navDate);
+        rows.push_back({f.code, f.name, f.company, fc ? fc->name : "", f.state, price(nav, 4), std::to_string(navDate)});
     }
     if (!code.empty() && rows.empty()) {
         r.fail(kErrRefused, "基金代码不存在");
@@ -102,8 +103,9 @@ void Brokerage::onFundHoldings(const Request& q, Reply& r) {
         if (f == nullptr || (!company.empty() && f->company != company))
             continue;
         const FundAccount* a = fundAccountAt(c, f->company);
-        rows.push_back({f->name, f->code, shares(h.shares), shares(h.shares - h.frozen), price(f->nav, 4),
-                        money(valueOf(h.shares, f->nav)), f->company, modeText(h.mode), std::to_string(h.mode),
+        long long nav = latestNav(*f, nullptr);
+        rows.push_back({f->name, f->code, shares(h.shares), shares(h.shares - h.frozen), price(nav, 4),
+                        money(valueOf(h.shares, nav)), f->company, modeText(h.mode), std::to_string(h.mode),
                         a ? a->account : ""});
     }
     paged(r, q,
@@ -136,17 +138,15 @@ void Brokerage::onFundBuy(const Request& q, Reply& r) {
         r.fail(kErrRefused, "可用资金不足");
         return;
     }
-    long long got = mulDiv(amount, 10000, f->nav);
+    // Paid now; the shares come on confirmation, the next trading day.
     c.cash[0].balance -= amount;
-    fundHoldingOrNew(c, f->code).shares += got;
     FundOrder o = newFundOrder(f->code, subscription ? "认购" : "申购");
     o.amount = amount;
-    o.shares = got;
+    o.shares = 0;
     o.account = account->account;
     o.company = f->company;
     o.byAmount = true;
     o.cashEffect = amount;
-    o.shareEffects = {{f->code, -got}};
     c.fundOrders.push_back(o);
     addFlow(c, std::string("基金") + o.business, 0, -amount, f->code, f->name, o.contract);
     r.errorMessage = std::string("基金") + o.business + "已受理，合同号：" + o.contract;
@@ -172,20 +172,16 @@ void Brokerage::onFundRedeem(const Request& q, Reply& r) {
         r.fail(kErrRefused, "可用份额不足");
         return;
     }
-    Fen value = valueOf(wanted, f->nav);
-    h->shares -= wanted;
-    c.cash[0].balance += value;
+    // The shares are held back now; the money comes on confirmation.
+    h->frozen += wanted;
     FundOrder o = newFundOrder(f->code, "赎回");
-    o.amount = value;
+    o.amount = valueOf(wanted, latestNav(*f, nullptr));
     o.shares = wanted;
     const FundAccount* account = fundAccountAt(c, f->company);
     o.account = account ? account->account : "";
     o.company = f->company;
     o.byAmount = false;
-    o.cashEffect = -value;
-    o.shareEffects = {{f->code, wanted}};
     c.fundOrders.push_back(o);
-    addFlow(c, "基金赎回", 0, value, f->code, f->name, o.contract);
     r.errorMessage = "基金赎回已受理，合同号：" + o.contract;
 }
 
@@ -199,6 +195,20 @@ void Brokerage::onFundConvert(const Request& q, Reply& r) {
     }
     if (from->company != to->company) {
         r.fail(kErrRefused, "只能在同一基金公司的基金之间转换");
+        return;
+    }
+    // Every field the form sends is checked against the account and the funds.
+    if (q.has("ACCOUNTS") && !q.get("ACCOUNTS").empty() && q.get("ACCOUNTS") != c.account) {
+        r.fail(kErrRefused, "资金账号不符");
+        return;
+    }
+    if (q.has("JJDJGSDM") && !q.get("JJDJGSDM").empty() && q.get("JJDJGSDM") != from->company) {
+        r.fail(kErrRefused, "基金公司代码错误");
+        return;
+    }
+    if (const FundAccount* a = fundAccountAt(c, from->company);
+        q.has("FundAccount") && !q.get("FundAccount").empty() && (a == nullptr || q.get("FundAccount") != a->account)) {
+        r.fail(kErrRefused, "基金账号不符");
         return;
     }
     if (from->code == to->code) {
@@ -215,17 +225,15 @@ void Brokerage::onFundConvert(const Request& q, Reply& r) {
         r.fail(kErrRefused, "可用份额不足");
         return;
     }
-    long long got = mulDiv(valueOf(wanted, from->nav), 10000, to->nav);
-    h->shares -= wanted;
-    fundHoldingOrNew(c, to->code).shares += got;
+    h->frozen += wanted;
     FundOrder o = newFundOrder(from->code, "转换");
-    o.amount = valueOf(wanted, from->nav);
+    o.amount = valueOf(wanted, latestNav(*from, nullptr));
     o.shares = wanted;
+    o.target = to->code;
     const FundAccount* account = fundAccountAt(c, from->company);
     o.account = account ? account->account : "";
     o.company = from->company;
     o.byAmount = false;
-    o.shareEffects = {{from->code, wanted}, {to->code, -got}};
     c.fundOrders.push_back(o);
     r.errorMessage = "基金转换已受理，合同号：" + o.contract;
 }
@@ -241,26 +249,61 @@ void Brokerage::onFundCancel(const Request& q, Reply& r) {
         r.fail(kErrRefused, "委托不存在");
         return;
     }
+    // Every field the form sends must name this order, as a counter checks.
+    struct Given {
+        const char* key;
+        std::string want;
+    } given[] = {{"FundAccount", o->account}, {"ENTRUSTDATE", std::to_string(o->date)}, {"JJDJGSDM", o->company},
+                 {"FUNDCODE", o->code}};
+    for (const Given& g : given) {
+        if (q.has(g.key) && !q.get(g.key).empty() && q.get(g.key) != g.want) {
+            r.fail(kErrRefused, std::string("撤单信息与委托不符（") + g.key + "）");
+            return;
+        }
+    }
     if (o->status != "已报" || o->date != today()) {
         r.fail(kErrRefused, "该委托不能撤单");
         return;
     }
-    for (const auto& [code, delta] : o->shareEffects) {
-        if (fundHoldingOrNew(c, code).shares + delta < 0) {
-            r.fail(kErrRefused, "份额已变动，不能撤单");
-            return;
-        }
-    }
-    for (const auto& [code, delta] : o->shareEffects)
-        fundHolding(c, code)->shares += delta;
-    c.fundHoldings.erase(std::remove_if(c.fundHoldings.begin(), c.fundHoldings.end(),
-                                        [](const FundHolding& h) { return h.shares <= 0; }),
-                         c.fundHoldings.end());
+    if (!o->byAmount)
+        if (FundHolding* h = fundHolding(c, o->code))
+            h->frozen = std::max(0LL, h->frozen - o->shares);
     c.cash[0].balance += o->cashEffect;
     if (o->cashEffect != 0)
         addFlow(c, "基金撤单", 0, o->cashEffect, o->code, "", o->contract);
     o->status = "已撤";
     r.errorMessage = "撤单成功，合同号：" + o->contract;
+}
+
+void Brokerage::confirmFundOrders(Customer& c) {
+    int t = today();
+    for (auto& o : c.fundOrders) {
+        if (o.status != "已报" || o.date >= t || nextTradingDate(o.date) > t)
+            continue;
+        const Fund* f = fund(o.code);
+        if (f == nullptr)
+            continue;
+        if (o.byAmount) {
+            // A subscription buys at the face value, a purchase at the day's net value.
+            long long nav = o.business == "认购" ? 10000 : navOn(*f, o.date);
+            o.shares = mulDiv(o.amount, 10000, nav);
+            fundHoldingOrNew(c, o.code).shares += o.shares;
+        } else if (FundHolding* h = fundHolding(c, o.code)) {
+            long long moved = std::min(o.shares, h->shares);
+            h->frozen = std::max(0LL, h->frozen - o.shares);
+            h->shares -= moved;
+            o.amount = valueOf(moved, navOn(*f, o.date));
+            if (o.business == "转换") {
+                if (const Fund* to = fund(o.target))
+                    fundHoldingOrNew(c, to->code).shares += mulDiv(o.amount, 10000, navOn(*to, o.date));
+            } else {
+                c.cash[0].balance += o.amount;
+                addFlow(c, "基金赎回", 0, o.amount, f->code, f->name, o.contract);
+            }
+        }
+        o.status = "已确认";
+    }
+    std::erase_if(c.fundHoldings, [](const FundHolding& h) { return h.shares <= 0 && h.frozen <= 0; });
 }
 
 void Brokerage::fundOrderRows(const Customer& c, const Request& q, Reply& r, bool onlyCancellable, bool todayOnly,
@@ -287,11 +330,11 @@ void Brokerage::fundOrderRows(const Customer& c, const Request& q, Reply& r, boo
         bool cancellable = o.status == "已报" && o.date == today();
         if (onlyCancellable && !cancellable)
             continue;
-        if (deals && o.status == "已撤")
+        if (deals && o.status != "已确认")
             continue;
         const Fund* f = fund(o.code);
         rows.push_back({f ? f->name : o.code, o.code, o.business, money(o.amount), shares(o.shares),
-                        std::to_string(o.date), o.time, deals ? "已确认" : o.status, o.contract, o.account, o.company,
+                        std::to_string(o.date), o.time, o.status, o.contract, o.account, o.company,
                         cancellable ? "1" : "0", o.byAmount ? "1" : "0"});
     }
     paged(r, q,

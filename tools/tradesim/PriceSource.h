@@ -38,6 +38,13 @@ public:
     virtual ~PriceSource() = default;
     // The quote of the code now, or nothing for a code the market does not know.
     virtual std::optional<PriceQuote> quote(const std::string& code) = 0;
+    // An open-end fund's net value (1/10000 yuan) of a trading day, when the
+    // market has the fund and the day has come; nothing otherwise.
+    virtual std::optional<long long> fundNav(const std::string& code, int yyyymmdd) {
+        (void)code;
+        (void)yyyymmdd;
+        return std::nullopt;
+    }
 };
 
 // Deterministic prices from a seed: each security wanders within its daily

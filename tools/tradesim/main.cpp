@@ -11,6 +11,7 @@
 
 #include "quotesim/Market.h"
 #include "simlink/QuoteMarketClock.h"
+#include "simlink/QuoteMarketFunds.h"
 #include "simlink/QuoteMarketPrices.h"
 
 #include "platform/core/CoreApplication.h"
@@ -192,5 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tradesim: %s\n", error.c_str());
         return 1;
     }
+    // One fund universe: the quote market's open-end funds are the ones sold.
+    auto funds = simlink::QuoteMarketFunds::of(*quoteMarket);
+    server.brokerage().adoptFunds(funds.companies, funds.funds);
     return core::RunLoop::run();
 }
