@@ -20,6 +20,7 @@
 #include "shell/QPVCDisplayObject.h"
 #include "shell/QPVConsole.h"
 #include "shell/QPVScreenTable.h"
+#include "shell/QPVShellPageSink.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
 #include "shell/QPVUIBaseView.h"
@@ -145,6 +146,7 @@ void QPVAppObj::BuildGlobals() {
 
     g_pDisplayObj = std::make_unique<QPVCDisplayObject>();
     g_pDisplayObj->InitAllObj();
+    QPVInstallQuoteBridge(true);
 
     if (indexHuShenView) {
         ui::Rect f = indexHuShenView->frame();
@@ -340,6 +342,7 @@ void QPVAppObj::deleteQpvObj() {
 }
 
 void QPVAppObj::ReleaseAll() {
+    QPVInstallQuoteBridge(false);
     QPVResetShellGlobals();
     g_ayKeyboard.clear();
     g_qwDelegate = nullptr;
