@@ -252,7 +252,11 @@ void Brokerage::wealthSeries(const std::string& code, Reply& r) {
     std::reverse(dates.begin(), dates.end());
     std::vector<long long> unit(dates.size());
     long long v = p->nav;
-    std::uint64_t h = mix(m_options.seed ^ std::hash<std::string>{}(p->code));
+    // FNV-1a of the code: the same series on every machine, unlike std::hash.
+    std::uint64_t codeHash = 1469598103934665603ull;
+    for (char ch : p->code)
+        codeHash = (codeHash ^ static_cast<std::uint8_t>(ch)) * 1099511628211ull;
+    std::uint64_t h = mix(m_options.seed ^ codeHash);
     for (std::size_t k = dates.size(); k-- > 0;) {
         unit[k] = v;
         h = mix(h);
