@@ -50,10 +50,10 @@ protected:
         ASSERT_TRUE(runUntil([] { return g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }));
     }
     // Asks the pane's page and waits for its data-arrived event.
-    bool Ask(std::function<void()> ask) {
+    bool Ask(std::function<void()> ask, double realTimeout = 5.0) {
         const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
         ask();
-        return runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; });
+        return runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; }, realTimeout);
     }
     std::vector<StockUserInfo> OwnStocksFromTheMarket(int n) {
         std::vector<StockUserInfo> ay;
@@ -331,6 +331,47 @@ TEST_F(ReportLoopback, BoxesOverTheSimulatorsRecords) {
                     << sec->code << " " << shown << " chart " << chart << (box == &detail ? " detail" : " bottom");
             }
         }
+    }
+}
+
+TEST_F(ReportLoopback, ScriptedFaultsLeaveTheListUsable) {
+    struct Case {
+        const char* script;
+        bool taken; // the faulty answer is taken as the page's data
+    } cases[] = {
+        {"garbage", true},         {"split", true},    {"bad-counts", true}, {"stale key", false},
+        {"stale sequence", false}, {"no-data", false}, {"silent", false},     {"bad-envelope corrupt", false},
+    };
+    for (const Case& c : cases) {
+        quotesim::ServerOptions opt;
+        std::string err;
+        ASSERT_TRUE(opt.faults.apply(c.script, &err)) << err;
+        opt.compoundWhole = false; // every part in its own frame, so the fault reaches the list's answer
+        Start(opt);
+        OwnStocksFromTheMarket(5);
+        auto& r = MakeReport(3);
+        const bool bTaken = Ask([&] { r.RequestData(nullptr); }, c.taken ? 5.0 : 0.5);
+        EXPECT_EQ(bTaken, c.taken) << c.script;
+        // Faults off (a new connection where the old one is stuck): the next ask is answered once.
+        server->options().faults = quotesim::Faults{};
+        if (!c.taken) {
+            g_pComm->Disconnect();
+            advance(11.0); // past the pacing of connect attempts
+        }
+        const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
+        r.RequestData(nullptr);
+        for (int i = 0; i < 6 && sink->Count(QPV_BACK_DATA_ARRIVED) == before; ++i) {
+            runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; }, 0.5);
+            if (sink->Count(QPV_BACK_DATA_ARRIVED) == before)
+                advance(21.0);
+        }
+        EXPECT_EQ(sink->Count(QPV_BACK_DATA_ARRIVED), before + 1) << c.script;
+        ExpectPageQuotes(r);
+        wnd->RemoveCommDataManager();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        sink->events.clear();
+        wnd->sent.clear();
     }
 }
 
