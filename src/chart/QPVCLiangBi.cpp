@@ -6,6 +6,7 @@
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
 #include "chart/QPVCDrawBase.h"
+#include "chart/QPVIntradayCurve.h"
 #include "chart/QPVCPriceAVG.h"
 #include "chart/QPVTechArith.h"
 #include "quote/QPVCMsgWnd.h"
@@ -131,7 +132,7 @@ void QPVCLiangBi::Draw(QPVCVraCDC* pDC) {
     const int32_t n = std::min<int32_t>(m_nValueNum, static_cast<int32_t>(m_pValues.size()));
     if (kind == 1 || kind == 3 || kind == 4) {
         if (n > 0)
-            m_DrawBase->DrawCurveStyle1(pDC, 1, st.m_LianBi, m_pValues.data(), m_lMaxValue, m_DrawBase->m_lMinValue,
+            QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_LianBi, m_pValues.data(), m_lMaxValue, m_DrawBase->m_lMinValue,
                                         n);
     } else if ((kind == 2 || kind == 5) && m_pBuyValues && m_pSellValues) {
         if (m_lMax == m_lMin)
@@ -142,8 +143,8 @@ void QPVCLiangBi::Draw(QPVCVraCDC* pDC) {
                                                                                range * 0.5f + 0.5f);
         m_DrawBase->DrawBarStyle2(pDC, 1, st.m_UpColor, st.m_DownColor, m_pValues.data(),
                                   2 * (int64_t{m_lMax} - m_lMin), base, n);
-        m_DrawBase->DrawCurveStyle1(pDC, 1, st.m_clBuy, m_pBuyValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
-        m_DrawBase->DrawCurveStyle1(pDC, 1, st.m_clSell, m_pSellValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
+        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clBuy, m_pBuyValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
+        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clSell, m_pSellValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
     } else {
         return;
     }

@@ -8,6 +8,7 @@
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
 #include "chart/QPVCDrawBase.h"
+#include "chart/QPVIntradayCurve.h"
 #include "chart/QPVTechArith.h"
 #include "quote/QPVCMsgWnd.h"
 
@@ -134,15 +135,15 @@ void QPVCPriceAVG::Draw(QPVCVraCDC* pDC) {
     const uint16_t t = pStock ? pStock->m_ciStockCode.m_cCodeType : QuoteMarketCode::Stock;
     if (m_StockType == 0 || (t & QuoteMarketCode::SubTypeMask) != 0) {
         if (m_pAvePriceValues && t >= 0x1000 && t <= 0x1FFF)
-            m_pPrice->DrawCurveStyle1(pDC, 1, st.m_clAvgPrice, m_pAvePriceValues, hi, lo, m_nValueNum);
+            QPVDrawIntradayCurve(pDC, *m_pPrice, st.m_clAvgPrice, m_pAvePriceValues, hi, lo, m_nValueNum);
     } else if (m_StockType == 2 && m_pAvePriceValues) {
         if (m_pTrendValues)
             m_pPrice->DrawBarStyle2(pDC, 1, st.m_UpColor, st.m_DownColor, m_pTrendValues, 200, m_nRefPos,
                                     m_nValueNum);
-        m_pPrice->DrawCurveStyle1(pDC, 1, st.m_clAvgPrice, m_pAvePriceValues, hi, lo, m_nValueNum);
+        QPVDrawIntradayCurve(pDC, *m_pPrice, st.m_clAvgPrice, m_pAvePriceValues, hi, lo, m_nValueNum);
     }
     if (m_pPriceValues)
-        m_pPrice->DrawCurveStyle1(pDC, 1, st.m_clFenshiPrice, m_pPriceValues, hi, lo, m_nValueNum);
+        QPVDrawIntradayCurve(pDC, *m_pPrice, st.m_clFenshiPrice, m_pPriceValues, hi, lo, m_nValueNum);
 }
 
 void QPVCPriceAVG::DrawGridPrice(QPVCVraCDC* pDC, int32_t L, int32_t T, int32_t R, int32_t B, int32_t nX,

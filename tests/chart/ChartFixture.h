@@ -14,6 +14,8 @@
 #include "base/QPVSettingsState.h"
 #include "comm/QPVCCommDataManager.h"
 #include "platform/testing/UiTest.h"
+#include "quote/QPVCDealInitStock.h"
+#include "quote/QuoteRefFixture.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "quote/QPVCBase.h"
@@ -230,11 +232,22 @@ protected:
         g_pSystermConfig = std::make_unique<QPVCSystermConfig>();
         g_pDefStyle = std::make_unique<QPVCDisStyleObj>();
         g_pDefStyle->InitStyle();
+        g_pDefStyle->CalcFontSize();
         g_pDefStyle->m_nAutoPush = 1;
         g_pStockTypeEx = std::make_unique<QPVStockTypeEx>();
         g_pStockTypeEx->InitMarketInfo();
         // Hong Kong: 9:30-12:00 and 13:00-16:00.
         g_pStockTypeEx->AddAndReplace(Market(0x2000, {{570, 720}, {780, 960}}));
+        // Market blocks of the trading day, for the clock times of the minutes.
+        g_pDealInitStock = std::make_unique<QPVCDealInitStock>();
+        using qreftest::Block;
+        const std::string init = qreftest::InitAnswer(
+            {Block(0x1100, {{0x1100, "上证指数", 1}, {0x1101, "上证A股", 1}}, {}, 20240103),
+             Block(0x1200, {{0x1200, "深证指数", 1}, {0x1201, "深证A股", 1}}, {}, 20240103),
+             Block(0x2100, {{0x2100, "港股指数", 1, {{570, 720}, {780, 960}}, 330},
+                            {0x2101, "港股", 1, {{570, 720}, {780, 960}}, 330}},
+                   {}, 20240103)});
+        g_pDealInitStock->DealAllInitData(init.data(), static_cast<int32_t>(init.size()));
         QPVCBase::ResetObjectID();
         QPVResetPacketIndex();
         QPVCMsgWnd::ResetClassState();
@@ -254,6 +267,7 @@ protected:
         host.reset();
         QPVCMsgWnd::SetPageEventSink(nullptr);
         QPVCMsgWnd::ResetClassState();
+        QPVCDealInitStock::ResetGlobals();
         g_pStockTypeEx.reset();
         g_pDefStyle.reset();
         g_pSystermConfig.reset();
