@@ -351,13 +351,15 @@ void QPVCTechAnalysis::DrawOutFundInfo(const QPVCVraRect& rect, QPVCVraCDC* pDC)
     const QPVCVraRect leftBottom{r.left, r.top + H / 2, r.left + A - 12, r.bottom};
     const QPVCVraRect rightTop{r.left + A, r.top, r.right - 4, r.top + H / 2};
     const QPVCVraRect rightBottom{r.left + A, r.top + H / 2, r.right - 4, r.bottom};
-    auto cell = [&](const QPVCVraRect& c, const char* label, const std::string& value, COLORREF colour) {
-        pDC->DrawText(label, &c, 36, kWhite);
+    // Labels in the style's "white", which a light colour set makes dark.
+    const COLORREF label = s ? s->m_clWhite : kWhite;
+    auto cell = [&](const QPVCVraRect& c, const char* text, const std::string& value, COLORREF colour) {
+        pDC->DrawText(text, &c, 36, label);
         pDC->DrawText(value.c_str(), &c, 38, colour);
     };
     const StockCompDayDataEx& last = m_pData[static_cast<std::size_t>(m_nValueNum - 1)];
     const StockCompDayDataEx* prev = m_nValueNum > 1 ? &m_pData[static_cast<std::size_t>(m_nValueNum - 2)] : nullptr;
-    const COLORREF valueColour = !prev || last.m_lClosePrice == prev->m_lClosePrice ? kWhite
+    const COLORREF valueColour = !prev || last.m_lClosePrice == prev->m_lClosePrice ? label
                                  : last.m_lClosePrice > prev->m_lClosePrice        ? up
                                                                                    : down;
     const QPVCHqDataBuffer name = GetStockInfoName(m_stockInfo);
