@@ -67,7 +67,6 @@ std::shared_ptr<ui::TextField> QPVServerSettingViewController::makeRow(const cha
     label->setFont(gfx::Font::boldSystemFont(16));
     view()->addSubview(label);
     auto field = std::make_shared<ui::TextField>(ui::Rect(100, y, 170, 31));
-    field->setBackgroundColor(gfx::Color::white());
     view()->addSubview(field);
     picker = std::make_shared<ui::Button>(ui::Rect(274, y, 31, 31));
     picker->setImage(gfx::Image::named("QPVTradeValueDown.png"), ui::ControlStateNormal);
@@ -91,11 +90,11 @@ void QPVServerSettingViewController::loadView() {
     m_hangqingIP = makeRow("行情地址", 122, m_Button_hangqing);
     m_jiaoyiDuanKou = makeRow("交易端口", 168, m_JYduankou);
     m_hangqingDuanKou = makeRow("行情端口", 214, m_HQduankou);
-    m_Modify = std::make_shared<ui::Button>(ui::Rect(60, 276, 200, 40));
-    // The title stands in where the button's artwork is missing.
-    m_Modify->setTitle("增减服务器及端口");
-    m_Modify->setTitleColor(gfx::Color::white());
-    m_Modify->setBackgroundColor(colorByCOLORREF(0x3A6FB0));
+    auto modifyLabel = std::make_shared<ui::Label>(ui::Rect(16, 278, 190, 32));
+    modifyLabel->setText("增减服务器及端口");
+    modifyLabel->setFont(gfx::Font::boldSystemFont(16));
+    v->addSubview(modifyLabel);
+    m_Modify = std::make_shared<ui::Button>(ui::Rect(214, 276, 90, 36));
     v->addSubview(m_Modify);
     m_ok = std::make_shared<ui::Button>(ui::Rect(60, 330, 90, 36));
     m_return = std::make_shared<ui::Button>(ui::Rect(170, 330, 90, 36));
@@ -136,8 +135,8 @@ void QPVServerSettingViewController::viewDidLoad() {
     on(m_ok, [this] { doOk(); });
     on(m_return, [this] { doReturn(); });
     on(m_Modify, [this] { addAndDelectIp(); });
-    m_Modify->setBackgroundImage(gfx::Image::named("QPVServerSettingModify.png"), ui::ControlStateNormal);
-    m_Modify->setBackgroundImage(gfx::Image::named("QPVServerSettingModify1.png"), ui::ControlStateHighlighted);
+    m_Modify->setImage(gfx::Image::named("QPVServerSettingModify.png"), ui::ControlStateNormal);
+    m_Modify->setImage(gfx::Image::named("QPVServerSettingModify1.png"), ui::ControlStateHighlighted);
     m_ok->setHidden(true);
     m_return->setHidden(true);
 
