@@ -2,7 +2,7 @@
 
 #include "base/QPVCGColor.h"
 #include "platform/core/Timer.h"
-#include "platform/ui/BarButtonItem.h"
+#include "shell/QPVUINavgationbarView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,13 +77,8 @@ void QPVColorSetSubView::CreateToolbar(const ui::Rect&) {
         m_tbToolbar->removeFromSuperview();
     m_tbToolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 372, 320, 44));
     m_tbToolbar->setBarStyle(ui::BarStyle::Black);
-    auto ok = ui::BarButtonItem::withTitle("确定", ui::BarButtonItemStyle::Bordered,
-                                           [this](ui::BarButtonItem&) { OnOK(); });
-    ok->setTag(1);
-    auto cancel = ui::BarButtonItem::withTitle("取消", ui::BarButtonItemStyle::Bordered,
-                                               [this](ui::BarButtonItem&) { OnCancel(); });
-    cancel->setTag(6);
-    m_tbToolbar->setItems({ok, cancel});
+    m_tbToolbar->setItems({QPVBarButtonItem::make("确定", 1, [this] { OnOK(); }),
+                           QPVBarButtonItem::make("取消", 6, [this] { OnCancel(); })});
     addSubview(m_tbToolbar);
 }
 

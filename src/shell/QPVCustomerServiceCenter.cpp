@@ -27,7 +27,7 @@ bool opensDirectly(uint32_t id) {
 
 } // namespace
 
-QPVCustomerServiceCenter::QPVCustomerServiceCenter() : QPVUIBaseTitleVC(std::string()) {
+QPVCustomerServiceCenter::QPVCustomerServiceCenter() : QPVUIBaseTableTitleVC(std::string()) {
     m_pData = std::make_unique<QPVCMenuData>();
 }
 
@@ -44,13 +44,13 @@ void QPVCustomerServiceCenter::loadView() {
 
 void QPVCustomerServiceCenter::viewDidLoad() {
     setTitle(kTitle);
-    QPVUIBaseTitleVC::viewDidLoad();
+    QPVUIBaseTableTitleVC::viewDidLoad();
     view()->setBackgroundColor(ui::View::viewFlipsideBackgroundColor());
     QPVUIBaseStyle::SetTableViewStyleMenu(m_tableView.get(), 0);
 }
 
 void QPVCustomerServiceCenter::viewDidAppear(bool animated) {
-    QPVUIBaseTitleVC::viewDidAppear(animated);
+    QPVUIBaseTableTitleVC::viewDidAppear(animated);
     LoadTableData();
     m_tableView->reloadData();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class QPVCustomerServiceCenter : public QPVUIBaseTitleVC,
+class QPVCustomerServiceCenter : public QPVUIBaseTableTitleVC,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate {
 public:

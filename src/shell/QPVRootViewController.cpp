@@ -1,7 +1,6 @@
 #include "shell/QPVRootViewController.h"
 
 #include "base/QPVCSystermConfig.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
@@ -34,21 +33,17 @@ void QPVRootViewController::LoadLeftBackItem(bool bBelow, const std::optional<st
     if (!name && g_pSystermConfig && !g_pSystermConfig->m_strCompanyName.IsEmpty())
         title = g_pSystermConfig->m_strCompanyName.GetNsString();
     setTitle(title);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
     if (bBelow) {
-        navigationItem().setLeftBarButtonItem(
-            ui::BarButtonItem::withTitle(kBackTitle, ui::BarButtonItemStyle::Bordered, [weak](ui::BarButtonItem&) {
-                if (auto self = std::static_pointer_cast<QPVRootViewController>(weak.lock()))
-                    self->ReturnBack();
-            }));
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        SetLeftButtonItem(0, std::string(), [weak] {
+            if (auto self = std::static_pointer_cast<QPVRootViewController>(weak.lock()))
+                self->ReturnBack();
+        });
     } else if (QPVg_pTopVC.lock()) {
         // Entered above a screen of the host: back leaves the service's home.
-        navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withTitle(
-            kBackTitle, ui::BarButtonItemStyle::Bordered,
-            [](ui::BarButtonItem&) { QPVUIBaseVCMsg::OnMsg(3413, {}, 0); }));
+        SetLeftButtonItem(0);
     } else {
-        navigationItem().setLeftBarButtonItem(nullptr);
-        navigationItem().setHidesBackButton(true);
+        SetLeftButtonItem(kBlankLeftItem);
     }
 }
 

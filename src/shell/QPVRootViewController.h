@@ -16,6 +16,8 @@ public:
     static constexpr const char* kKind = "QPVRootViewController";
     static constexpr uint32_t kKeepBlock = 0xFFFFFFFFu;
     static constexpr const char* kBackTitle = "返回";
+    // The left item of the first block: a blank.
+    static constexpr uint16_t kBlankLeftItem = 999;
 
     explicit QPVRootViewController(std::string nibName = kKind);
     ~QPVRootViewController() override;

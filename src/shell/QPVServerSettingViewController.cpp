@@ -7,7 +7,7 @@
 #include "comm/QPVCCommDataManager.h"
 #include "comm/QPVServerListDeal.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BarButtonItem.h"
+#include "shell/QPVUINavgationbarView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/QPVAddAndDelectServerIp.h"
 #include "shell/QPVConsole.h"
@@ -151,10 +151,7 @@ void QPVServerSettingViewController::createToolbar() {
     m_toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 372, 320, 44));
     m_toolbar->setBarStyle(ui::BarStyle::Black);
     m_toolbar->setTag(-1);
-    auto ok = ui::BarButtonItem::withTitle("确定", ui::BarButtonItemStyle::Bordered,
-                                           [this](ui::BarButtonItem&) { doOk(); });
-    ok->setTag(1);
-    m_toolbar->setItems({ok});
+    m_toolbar->setItems({QPVBarButtonItem::make("确定", 1, [this] { doOk(); })});
     view()->addSubview(m_toolbar);
 }
 

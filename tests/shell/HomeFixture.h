@@ -10,6 +10,7 @@
 #include "base/QPVCSystermConfig.h"
 #include "platform/core/Paths.h"
 #include "shell/QPVRootViewController.h"
+#include "shell/QPVUINavgationbarView.h"
 
 namespace shelltest {
 
@@ -41,9 +42,10 @@ protected:
                                       : nullptr;
     }
     ui::ViewController* TopScreen() { return g_navigationController->topViewController(); }
-    std::string LeftItemTitle() {
+    // Whether the left item of the top screen is a back button (not the blank item).
+    bool HasBackButton() {
         auto item = TopScreen()->navigationItem().leftBarButtonItem();
-        return item ? item->title() : std::string();
+        return item && dynamic_cast<QPVUINavgationbarView*>(item->customView().get());
     }
     // The middle of a grid cell's image, in window points.
     ui::Point CellPoint(const std::string& caption) {

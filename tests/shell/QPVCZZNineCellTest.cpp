@@ -189,7 +189,7 @@ TEST_F(HomeTest, HomeGridShowsTheFirstBlockAndRunsTappedCells) {
     StartHome();
     ASSERT_TRUE(Home());
     EXPECT_EQ(Home()->title(), "鹿墨证券");
-    EXPECT_EQ(LeftItemTitle(), "");
+    EXPECT_FALSE(HasBackButton());
     EXPECT_EQ(Captions().size(), 12u);
     for (const char* caption : {"自选股", "综合排名", "行情板块", "证券交易", "系统设置"})
         EXPECT_TRUE(findText(caption)) << caption;
@@ -213,7 +213,7 @@ TEST_F(HomeTest, SubBlocksHaveABackButtonAndCellsGoAsCells) {
     StartHome();
     TapCell("行情板块");
     EXPECT_EQ(Home()->title(), "行情板块");
-    EXPECT_EQ(LeftItemTitle(), QPVRootViewController::kBackTitle);
+    EXPECT_TRUE(HasBackButton());
     EXPECT_EQ(Captions().front(), "上证A股");
     EXPECT_TRUE(findText("市场快讯"));
     snapshot("home_grid_market");
@@ -227,10 +227,12 @@ TEST_F(HomeTest, SubBlocksHaveABackButtonAndCellsGoAsCells) {
     display();
     EXPECT_EQ(Home()->title(), "行情板块"); // coming back keeps the level
 
-    Home()->ReturnBack();
+    // The back button climbs one level.
+    tap(*TopScreen()->navigationItem().leftBarButtonItem()->customView());
+    advance(0.5);
     display();
     EXPECT_EQ(Home()->title(), "鹿墨证券");
-    EXPECT_EQ(LeftItemTitle(), "");
+    EXPECT_FALSE(HasBackButton());
     EXPECT_EQ(Captions().size(), 12u);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "shell/CMyTimerView.h"
 #include "shell/QPVMyMenuActionSheet.h"
+#include "shell/QPVMyMenuView.h"
 #include "shell/QPVMyTableViewCellEx.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,53 @@ TEST_F(MenuTest, ChoiceInASubMenuAndAnOwnerThatWentAway) {
     owner.reset();
     advance(0.5); // nobody to tell, nothing breaks
     EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
+}
+
+class TableMenuOwner : public ui::View, public QPVMyMenuViewDelegate {
+public:
+    TableMenuOwner() : ui::View(ui::Rect(0, 0, 320, 480)) {}
+    std::vector<std::pair<uint32_t, uint32_t>> chosen; // id, menu type
+    int closed = 0;
+    void OnMenu(QPVMyMenuView*, uint32_t id, uint32_t type) override { chosen.emplace_back(id, type); }
+    void OnMenuClosed(QPVMyMenuView*) override { ++closed; }
+};
+
+TEST_F(MenuTest, TableMenuLevelsChoiceAndExit) {
+    auto tableOwner = std::make_shared<TableMenuOwner>();
+    window().addSubview(tableOwner);
+    auto open = [&] {
+        auto m = QPVMyMenuView::make(ui::Rect(0, 0, 320, 480));
+        m->setDelegate(tableOwner.get(), 7);
+        m->SetDefaultID(3407);
+        m->SetMenu(root);
+        tableOwner->addSubview(m);
+        display();
+        return m;
+    };
+    auto m = open();
+    EXPECT_EQ(m->m_tvMenu->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(m->m_nSelectIndex, 2); // the default row carries the check mark
+    EXPECT_FALSE(m->m_backItem->isEnabled());
+    ASSERT_TRUE(tapText("K线周期"));
+    advance(0.1);
+    display();
+    EXPECT_TRUE(findText("周K线"));
+    EXPECT_TRUE(m->m_backItem->isEnabled());
+    // "上级菜单" sits at the toolbar's last place, which overhangs the panel.
+    m->OnReturnBack();
+    display();
+    EXPECT_TRUE(findText("加入自选"));
+    EXPECT_FALSE(m->m_backItem->isEnabled());
+    ASSERT_TRUE(tapText("刷新"));
+    EXPECT_FALSE(m->superview());
+    advance(0.2);
+    EXPECT_EQ(tableOwner->chosen, (std::vector<std::pair<uint32_t, uint32_t>>{{3407, 7}}));
+    EXPECT_EQ(root->GetCount(), 3); // the menu handed in is not emptied
+
+    open();
+    ASSERT_TRUE(tapText("退出菜单"));
+    EXPECT_EQ(tableOwner->closed, 1);
+    EXPECT_EQ(tableOwner->chosen.size(), 1u);
 }
 
 // The owner of a busy overlay: a screen-like object held by shared_ptr.
