@@ -97,10 +97,8 @@ QPVCMsgWnd::QPVCMsgWnd() {
     InitChartFont();
 }
 
-QPVCMsgWnd::~QPVCMsgWnd() = default;
-
-StockUserInfo* QPVCMsgWnd::GetCurrentStock() {
-    return nullptr;
+QPVCMsgWnd::~QPVCMsgWnd() {
+    CMsgWndRelease();
 }
 
 void QPVCMsgWnd::InitChartFont() {

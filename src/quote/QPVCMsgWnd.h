@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +25,8 @@
 #include "quote/QPVStockTypeEx.h"
 
 class QPVCBase;
+class QPVCFenShiObj;
+class QPVCNowAndTrace;
 class QPVCReportBase;
 class QPVCTraceBox;
 class QPVCTraceBottomBox;
@@ -229,19 +232,126 @@ public:
     // Facts of the shown page the boxes ask for. Neutral while the window has
     // no page container: no page, not the K-line page, no stock chart, no time.
     virtual bool HasPage() const { return m_pPrice != nullptr; }
-    virtual bool IsTechPage() const { return false; }
-    virtual bool IsFenShiPage() const { return false; }
-    virtual bool IsReportPage() const { return false; }
-    virtual bool IsStockType(int32_t /*nKind*/) const { return false; }
+    virtual bool IsTechPage() const;
+    virtual bool IsFenShiPage() const;
+    virtual bool IsReportPage() const;
+    // Asked of the intraday page's price pane.
+    virtual bool IsStockType(int32_t nKind) const;
     // The time text of the last intraday point, and the tick count of the intraday page.
-    virtual std::string GetNewTime() const { return {}; }
-    virtual int32_t GetTraceCount() const { return 0; }
+    virtual std::string GetNewTime() const;
+    virtual int32_t GetTraceCount() const;
     // The report grid of the page, when it shows one.
     virtual QPVCReportBase* GetReportPane() const;
-    // The cursor read-out box above the charts and the bottom price box, when
-    // the window shows them.
-    virtual QPVCTraceBox* GetTraceBox() const { return nullptr; }
-    virtual QPVCTraceBottomBox* GetTraceBottom() const { return nullptr; }
+    // The page container, and the cursor read-out box above the charts, the
+    // bottom price box and the detail box, when the window has them.
+    QPVCFenShiObj* GetFenShiObj() const;
+    virtual QPVCTraceBox* GetTraceBox() const { return m_pTraceBox.get(); }
+    virtual QPVCTraceBottomBox* GetTraceBottom() const { return m_pTraceBottom.get(); }
+    virtual QPVCNowAndTrace* GetNowAndTrace() const { return m_pNowAndTrace.get(); }
+
+    // ================================================================ hub (QPVCMsgWndHub.cpp)
+    // What a quote view calls is virtual, so that shell tests can record it.
+
+    // The page type of the menu id (2 K-line, 3 report, else 1), then the full
+    // form. The F10 menu 2679 reaches its page through the page container.
+    virtual int Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock, const char* pData,
+                       int32_t nLen, int32_t nMask);
+    // Makes the page container and, by mode, page type and "WANTHEAD", the
+    // boxes; lays them out, hands the container the menu id and the initial
+    // answer, and with mask 0 and a stock draws (or, outside a drawing pass,
+    // asks the view to). Returns 0.
+    int Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock, const char* pData,
+               int32_t nLen, int32_t nMask, int32_t nType);
+    static int32_t PageTypeOfMenu(uint32_t nMenuID);
+    virtual void ChangeDCFontSize();
+    // The menu id of an indicator, period or index-chart name; 0 for none.
+    // Both spellings found in stored settings count: "VOL"/"VOLUME", "WR"/"W%R".
+    virtual int32_t GetTechCmd(const std::string& name);
+    void InitPenList();
+    void DeletPenList();
+
+    virtual void DrawSelf();
+    void Draw(QPVCVraCDC* pDC, const QPVCVraRect& rect, const StockUserInfo* pStock);
+    void DrawBack(QPVCVraCDC* pDC, const QPVCVraRect& rect);
+    virtual void DrawBack();
+    virtual void SetRect(const QPVCVraRect& rect);
+    virtual void UpdateRect(const QPVCVraRect& rect, bool bForce);
+    QPVCVraRect GetRect() const { return m_rect; }
+    void DrawLog(const char* sz);
+
+    // Touches, in integer points. The swipe code: 37 left, 39 right, 38
+    // down, 40 up, 0 none.
+    virtual int OnLButtonDown(uint32_t nFlags, QPVCVraPoint point);
+    virtual int OnMouseMove(uint32_t nFlags, QPVCVraPoint point);
+    virtual int OnTwoPointMove(QPVCVraPoint point1, QPVCVraPoint point2);
+    virtual int OnLButtonUp(int32_t nCode, QPVCVraPoint point);
+    virtual int OnLButtonDblClk(uint32_t nFlags, QPVCVraPoint point);
+
+    virtual void OnMenuMsg(uint32_t nMenuID);
+    virtual void OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock);
+    // Toggle between the intraday and the K-line page.
+    virtual void OnTech();
+    virtual void OnFenShi();
+    virtual void SetStock(const StockUserInfo* pStock);
+    virtual void SetCurrentStock(const StockUserInfo* pStock);
+    // The neighbours in the report grid of the page container.
+    const StockUserInfo* GetNextStock(const StockUserInfo* pStock) const;
+    const StockUserInfo* GetPreviousStock(const StockUserInfo* pStock) const;
+    StockUserInfo* GetPositionStock();
+
+    // NULL asks for the current stock.
+    virtual void RequestData(const StockUserInfo* pStock);
+    virtual int GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
+                               std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                               std::vector<const StockUserInfo*>* ayStock);
+    // Mode 3 only: 1 the next page of ticks, 2 the previous one.
+    virtual void RequestTrace(int32_t nDirection);
+    // Drops the page container and the boxes; harmless a second time.
+    virtual void CMsgWndRelease();
+
+    // The display object that knows the current list screen (none: null).
+    static void SetDisplayObject(std::shared_ptr<QPVDisplayObject> pObj);
+    static QPVDisplayObject* GetDisplayObject();
+
+    // Kept with an empty body or a constant result.
+    void Default() {}
+    void OnRecievedData(const char*, int32_t) {}
+    void SetMagin() {}
+    void OnKeyDown(uint32_t, uint32_t, uint32_t) {}
+    void OnChar(uint32_t, uint32_t, uint32_t) {}
+    void OnLogin() {}
+    void OnBig() {}
+    void OnExit() {}
+    void OnDestroy() {}
+    void ChangeBar(int32_t) {}
+    void OpenStart() {}
+    void OnCommDisconnect() {}
+    void OnCommConnect() {}
+    void StartAutoRefresh() {}
+    void PopMenu(int32_t) {}
+    void CheckItem() {}
+    const char* GetReportMarketName(uint16_t, QPVCHqDataBuffer*) const { return nullptr; }
+    StockUserInfo* GetStockUserInfo(const char*, uint16_t, int32_t) const { return nullptr; }
+    int32_t GetDataTime(const void*, const void*, const void*) const { return 0; }
+    int32_t GetBourseMinute(uint16_t, int32_t) const { return 0; }
+    int32_t GetStockTotal(uint16_t) const { return 0; }
+    int32_t GetStockBegin(uint16_t) const { return 0; }
+    int32_t GetTempletData(const char*, const char*) const { return 1; }
+    int32_t FindStockUserInfo(const char*, uint16_t, int32_t) const { return -1; }
+    StockUserInfo* GetCodeFromPageType(int32_t) const { return nullptr; }
+
+    // The title line (stock name and code), the whole rectangle last laid
+    // out, the stock array and its active position.
+    std::string m_Titlebuffer;
+    QPVCVraRect m_rcWhole{0, 0, 0, 0};
+    std::vector<StockUserInfo> m_psiInfo;
+    int32_t m_nTotalStock = 0;
+    int32_t m_nActivePos = 0;
+    std::map<std::string, int32_t> m_TechMap;
+    std::shared_ptr<QPVCVraCDC> m_vraCDC;
+    std::shared_ptr<QPVCTraceBox> m_pTraceBox;
+    std::shared_ptr<QPVCTraceBottomBox> m_pTraceBottom;
+    std::shared_ptr<QPVCNowAndTrace> m_pNowAndTrace;
 
     void SetView(QPVCMsgWndView* pView) { m_pView = pView; }
     // Redraws the view: all of it for an empty rectangle.

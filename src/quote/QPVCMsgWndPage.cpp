@@ -10,6 +10,7 @@
 #include "comm/QPVCCommRecords.h"
 #include "comm/QPVCHqDisk.h"
 #include "quote/QPVCBase.h"
+#include "quote/QPVCFenShiObj.h"
 #include "quote/QPVCMsgWnd.h"
 #include "quote/QPVCReportBase.h"
 
@@ -50,6 +51,8 @@ StartPageSet QPVCMsgWnd::MakeStartPage() {
 }
 
 QPVCReportBase* QPVCMsgWnd::GetReportPane() const {
+    if (const QPVCFenShiObj* p = GetFenShiObj())
+        return p->IsReportPage() ? p->GetReport() : nullptr;
     return dynamic_cast<QPVCReportBase*>(m_pPrice.get());
 }
 

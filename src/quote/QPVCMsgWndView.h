@@ -4,9 +4,11 @@
 // screens, and the one sink the shell installs for page events and the busy
 // indicator. Tests install recording ones.
 #include <cstdint>
+#include <optional>
 
 #include "base/QPVCVraRect.h"
 #include "base/QPVReportInfo.h"
+#include "protocol/QPVhqstruct.h"
 
 // The view a message window draws into.
 class QPVCMsgWndView {
@@ -35,6 +37,16 @@ public:
     virtual void StopProcess() = 0;
 };
 
+// The display object of the shell: it knows the current list screen and
+// gives the previous or next stock of its list (nothing without one, or at
+// the list's ends).
+class QPVDisplayObject {
+public:
+    virtual ~QPVDisplayObject() = default;
+    virtual std::optional<StockUserInfo> GetPreviousStock(const StockUserInfo* pStock) = 0;
+    virtual std::optional<StockUserInfo> GetNextStock(const StockUserInfo* pStock) = 0;
+};
+
 // The start page of the list screens.
 struct StartPageSet {
     int32_t m_nID = 0;
@@ -46,6 +58,8 @@ struct StartPageSet {
 // Page events a message window passes up.
 enum : uint16_t {
     QPV_BACK_OPEN_STOCK = 3401,
+    QPV_BACK_REALINFO_LIST = 3450,
+    QPV_BACK_REALINFO_TEXT = 3451,
     QPV_BACK_LOCAL_NEIGHBOUR = 3441,
     QPV_BACK_SERVER_NEIGHBOUR = 3460,
     QPV_BACK_SWIPE_RIGHT = 3597,
