@@ -10,6 +10,7 @@ packages=(
     libplist-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-wqy-microhei fontconfig tzdata
+    xvfb xdotool
 )
 
 missing=()
