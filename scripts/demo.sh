@@ -12,7 +12,7 @@ fi
 
 bash scripts/setup.sh
 # Only what the demo runs, optimized, without the tests.
-cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=Release -DQPV_TESTS=OFF >/dev/null
+cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQPV_TESTS=OFF >/dev/null
 cmake --build build/demo -j "$(nproc)" --target quotesim tradesim qpv
 
 bin=build/demo

@@ -89,10 +89,16 @@ TEST_F(QpvDesktop, TheLauncherTakesClicksAndKeysFromTheXServer) {
     const std::string dir = documentsDir();
     std::ofstream(dir + "/launcher.ini") << "[Launcher]\nAccount=\nCard=1\nPassword=2\n";
     const std::string shot = qpvtest::ui_input::snapshotDir() + "/e2e-desktop-picker.png";
+    // The desktop session's message bus library keeps a buffer to the end.
+    std::ofstream(dir + "/lsan.supp") << "leak:libdbus-1.so\n";
+    std::string lsan = "LSAN_OPTIONS=suppressions=" + dir + "/lsan.supp";
+    if (const char* old = std::getenv("LSAN_OPTIONS"); old && *old)
+        lsan += std::string(":") + old;
     std::ofstream(dir + "/steps.txt") << "until 777 60\nuntil 选择测试功能 60\nsnapshot " << shot << "\n";
     qpv = spawn({QPV_BINARY, "--launcher", "--home", dir + "/home", "--quote-server", "127.0.0.1:1", "--script",
                  dir + "/steps.txt"},
-                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "QPV_UI_SCALE=2", "QPV_LAUNCHER_FILE=" + dir + "/launcher.ini"},
+                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "QPV_UI_SCALE=2", "QPV_LAUNCHER_FILE=" + dir + "/launcher.ini",
+                 lsan},
                 dir + "/qpv.log");
     const std::string x = "DISPLAY=" + display + " xdotool ";
     std::string win;
