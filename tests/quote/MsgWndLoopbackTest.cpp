@@ -1,0 +1,224 @@
+// A quote view's message window against the quote simulator in virtual time,
+// driven as a quote view drives it (taps, 25-point swipes, double taps, the
+// drawing pass to DrawSelf) with a recording event sink: a ranking paged by
+// swipes, the F10 list and an item's text, switched by menu ids, and the
+// next stock found in the start-up tables or, for a code they lack, by the
+// server. The list page is drawn in both themes for a person to look at.
+#include "HubFixture.h"
+
+#include "base/QPVCVraCDC.h"
+#include "comm/QPVCSession.h"
+#include "platform/core/File.h"
+#include "platform/core/Paths.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Recorder.h"
+#include "quote/QPVCReportBase.h"
+#include "quote/QPVRealInfoF10.h"
+#include "quotesim/QuoteServer.h"
+#include "quotesim/QuoteService.h"
+
+#include <cstdlib>
+
+using namespace hubtest;
+
+namespace {
+
+// What a quote view does with its window: touches become the window's mouse
+// calls (a move of more than 25 points has a direction), its drawing pass
+// calls DrawSelf.
+class TestView : public QPVCMsgWndView, public QPVListDataView {
+public:
+    void setNeedsDisplay() override { ++full; }
+    void setNeedsDisplayInRect(const QPVCVraRect&) override { ++parts; }
+    void LoadData() override { ++loads; }
+    void Tap(QPVCVraPoint p) {
+        w->OnLButtonDown(0, p);
+        w->OnLButtonUp(0, p);
+    }
+    void Swipe(QPVCVraPoint a, QPVCVraPoint b) {
+        w->OnLButtonDown(0, a);
+        w->OnMouseMove(0x1000, b);
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        int code = 0;
+        if (std::abs(dx) > std::abs(dy) && std::abs(dx) > 25)
+            code = dx < 0 ? 37 : 39;
+        else if (std::abs(dy) > 25)
+            code = dy > 0 ? 38 : 40;
+        w->OnLButtonUp(code, b);
+    }
+    void SwipeUp() { Swipe({160, 300}, {160, 200}); }
+    void SwipeDown() { Swipe({160, 200}, {160, 300}); }
+    void DoubleTap(QPVCVraPoint p) { w->OnLButtonDblClk(0, p); }
+    std::unique_ptr<gfx::Canvas> Paint(int width, int height) {
+        auto canvas = std::make_unique<gfx::Canvas>(width, height, 2.0f);
+        gfx::ContextScope pass(canvas->context());
+        w->DrawSelf();
+        return canvas;
+    }
+    QPVCMsgWnd* w = nullptr;
+    int full = 0, parts = 0, loads = 0;
+};
+
+class MsgWndLoopback : public HubTest {
+protected:
+    void setUpPlatform() override {
+        HubTest::setUpPlatform();
+        QPVChartPageMaker::Install(nullptr); // the chart pages as the library stands
+        core::Paths::setBundleDir(projectResourcesDir());
+        g_pDefStyle->CalcFontSize();
+    }
+    void tearDownPlatform() override {
+        if (hw)
+            hw->RemoveCommDataManager();
+        hw.reset();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        advance(30.0);
+        runUntil([] { return false; }, 0.05);
+        HubTest::tearDownPlatform();
+    }
+    void Start() {
+        quotesim::MarketOptions mo;
+        mo.seed = 42;
+        mo.date = 20240103;
+        mo.time = 10 * 3600 + 30 * 60;
+        market = std::make_shared<quotesim::Market>(mo);
+        server = std::make_unique<quotesim::QuoteServer>(quotesim::ServerOptions{},
+                                                         std::make_shared<quotesim::QuoteService>(market));
+        std::string err;
+        ASSERT_TRUE(server->start(&err)) << err;
+        QPVCCommDataManager::InitAllComm();
+        QPVCCommDataManager::SetHQAddress("127.0.0.1", server->port(), true);
+        QPVCCommDataManager::InitComm(nullptr, 0);
+        ASSERT_TRUE(runUntil([] { return g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }));
+    }
+    // A window as the view makes it, listening to the quote channel.
+    void Open(uint32_t menu, const StockUserInfo* stock) {
+        hw = std::make_unique<HubWnd>();
+        hw->SetView(&tv);
+        tv.w = hw.get();
+        hw->SetCommDataManager(g_pComm.get());
+        hw->Create(QPVCVraRect{0, 0, 320, 416}, menu, stock, nullptr, 0, 1);
+    }
+    // Lets a deferred page request go (0.05 s), then waits for the event.
+    bool WaitFor(uint16_t code, int before) {
+        advance(QPVCFenShiObj::kRequestDelay + 0.01);
+        return runUntil([&] { return sink->Count(code) > before; });
+    }
+    StockUserInfo Listed(const std::string& code) {
+        for (const auto& s : market->securities())
+            if (s.code == code)
+                return MakeStock(s.type, s.code, s.name, market->prevClose(s));
+        ADD_FAILURE() << code;
+        return {};
+    }
+    const Event* Last(uint16_t code) const {
+        for (auto it = sink->events.rbegin(); it != sink->events.rend(); ++it)
+            if (it->code == code)
+                return &*it;
+        return nullptr;
+    }
+    void Snapshot(gfx::Canvas& c, const std::string& name) {
+        const char* env = std::getenv("QPV_SNAPSHOT_DIR");
+        const std::string dir = env && *env ? env : core::Paths::join(core::Paths::executableDir(), "snapshots");
+        core::makeDirectories(dir);
+        EXPECT_TRUE(c.writePNG(core::Paths::join(dir, name + ".png")));
+    }
+
+    TestView tv;
+    std::shared_ptr<quotesim::Market> market;
+    std::unique_ptr<quotesim::QuoteServer> server;
+};
+
+TEST_F(MsgWndLoopback, ARankingPagedBySwipesThenF10AndTheNextStock) {
+    Start();
+    // The start-up tables of the client: three of the market's Shanghai stocks; a fourth it lacks.
+    std::vector<const quotesim::Security*> sh;
+    for (const auto& q : market->securities())
+        if (q.kind == quotesim::Kind::Stock && q.type == 0x1101 && sh.size() < 4)
+            sh.push_back(&q);
+    ASSERT_EQ(sh.size(), 4u);
+    std::vector<TestStock> table;
+    for (int i = 0; i < 3; ++i)
+        table.push_back({0x1101, sh[static_cast<std::size_t>(i)]->code, sh[static_cast<std::size_t>(i)]->name, "X"});
+    ASSERT_GT(Take(InitAnswer({Block(0x1101, {{0x1101, "上证A股", 3}}, table, 20240103, 1, "Shanghai"),
+                               SzBlock()})),
+              0);
+    Open(2677, nullptr);
+    ASSERT_TRUE(hw->IsReportPage());
+    QPVCReportBase& grid = *Container().GetReport();
+    QPVReportInfo info;
+    info.SetData(nullptr, 0x1101, 0, 1, 0, nullptr);
+    grid.LoadReportInfo(&info, 0);
+    grid.SetSize(hw->GetRect());
+
+    // A ranking: asked 0.05 s after the request, answered with kind 2.
+    hw->RequestData(nullptr);
+    ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 0));
+    EXPECT_EQ(Last(QPV_BACK_DATA_ARRIVED)->wParam, 2u);
+    EXPECT_GT(grid.m_nRowCount, 0);
+    const int firstPage = grid.m_nActivePage;
+    // Up pages on, down pages back.
+    tv.SwipeUp();
+    ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 1));
+    EXPECT_NE(grid.m_nActivePage, firstPage);
+    tv.SwipeDown();
+    ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 2));
+    EXPECT_EQ(grid.m_nActivePage, firstPage);
+    // Left and right: the screen hears of it with the grid's current row.
+    tv.Swipe({300, 200}, {200, 205});
+    const Event* left = Last(QPV_BACK_SWIPE_LEFT);
+    ASSERT_TRUE(left);
+    tv.Tap({160, 200});
+    EXPECT_EQ(sink->Count(QPV_BACK_SWIPE_RIGHT), 0);
+
+    // The list page drawn as the view draws it, both themes.
+    for (const char* theme : {"black", "white"}) {
+        if (std::string(theme) == "white") {
+            g_pDefStyle->m_BackColor = 0xF5F5F5;
+            g_pDefStyle->m_nReportName = 0x1D1D1D;
+            g_pDefStyle->m_nReportCode = 0x3050A0;
+            g_pDefStyle->m_clWhite = 0x303030;
+            g_pDefStyle->m_FixTextColor = 0x505050;
+            g_pDefStyle->m_TitleColor = 0x204080;
+        }
+        gfx::Recorder rec;
+        rec.start();
+        auto canvas = tv.Paint(320, 416);
+        rec.stop();
+        const std::string firstName = QPVCodeInfoText(grid.m_pData[0]->Stock.m_ciStockCode);
+        EXPECT_TRUE(rec.find(firstName) || rec.texts().size() > 20) << "the rows are drawn";
+        Snapshot(*canvas, std::string("msgwnd_ranking_") + theme);
+    }
+
+    // F10 of a stock, switched by menu id: the item list, then one item's text.
+    const StockUserInfo s = Listed(sh[1]->code);
+    hw->OnMenuMsg(2679, &s);
+    ASSERT_EQ(Container().GetPageType(), QPV_PAGE_REALINFO);
+    hw->RequestData(&s);
+    ASSERT_TRUE(WaitFor(QPVRealInfoF10::kBackList, 0));
+    EXPECT_EQ(Last(QPV_BACK_DATA_ARRIVED)->wParam, 11u);
+    const quotesim::Security& sec = *sh[1];
+    const auto titles = market->f10Titles(sec);
+    QPVRealInfoF10& f10 = *Container().GetRealInfo();
+    ASSERT_EQ(f10.GetRealInfoList().size(), titles.size());
+    EXPECT_NE(f10.GetRealInfoList()[0].find(titles[0]), std::string::npos);
+    f10.SetRequestContent(1);
+    f10.SetContentIndex(2);
+    hw->RequestData(nullptr);
+    ASSERT_TRUE(WaitFor(QPVRealInfoF10::kBackContent, 0));
+    EXPECT_EQ(f10.GetRealInfoContent(), market->f10Text(sec, 2));
+
+    // The next stock: from the start-up tables, and for a code they lack from the server.
+    tv.SwipeUp();
+    const Event* next = Last(QPV_BACK_LOCAL_NEIGHBOUR);
+    ASSERT_TRUE(next);
+    const StockUserInfo u = Listed(sh[3]->code);
+    f10.SetStock(&u);
+    tv.SwipeUp();
+    ASSERT_TRUE(WaitFor(QPV_BACK_SERVER_NEIGHBOUR, 0));
+    EXPECT_EQ(sink->Count(QPV_BACK_LOCAL_NEIGHBOUR), 1);
+}
+
+} // namespace
