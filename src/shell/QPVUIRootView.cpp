@@ -97,3 +97,12 @@ void QPVUIRootView::touchesMoved(const ui::TouchSet& touches, const ui::Event*) 
 void QPVUIRootView::touchesEnded(const ui::TouchSet& touches, const ui::Event*) {
     m_pNine->Click(2, pointOf(touches));
 }
+
+void QPVUIRootView::touchesCancelled(const ui::TouchSet&, const ui::Event*) {
+    m_bReflush = 0;
+    if (m_pNine->m_nFocus >= 0) {
+        m_pNine->m_nFocus = -1;
+        m_pNine->m_nSelectBtn = -1;
+        setNeedsDisplay();
+    }
+}

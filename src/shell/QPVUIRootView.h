@@ -28,6 +28,8 @@ public:
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+    // A touch taken away (a sheet or alert came up) runs nothing and leaves no cell shaded.
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
     std::unique_ptr<QPVCZZNineCell> m_pNine;
     std::unique_ptr<QPVCVraCDC> m_pDC;

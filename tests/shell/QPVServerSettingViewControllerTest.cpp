@@ -224,12 +224,30 @@ TEST_F(ServerSettings, TheListEditorKeepsTheChoiceOnItsServer) {
         EXPECT_TRUE(findText(t)) << t;
     snapshot("server_list_editor");
     auto& table = *Editor()->ipTable;
-
-    table.dataSource()->commitEditingStyle(table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+    // The red control, then the confirmation, as a user deletes a row.
+    auto tapIn = [&](const ui::IndexPath& ip, ui::Rect (ui::TableViewCell::*part)() const) {
+        auto cell = table.cellForRowAtIndexPath(ip);
+        ASSERT_TRUE(cell);
+        const ui::Rect r = ((*cell).*part)();
+        tap(cell->convertPointToView(ui::Point(r.midX(), r.midY()), nullptr));
+        display();
+    };
+    tapIn(ui::IndexPath(0, 0), &ui::TableViewCell::editingControlRect);
+    tapIn(ui::IndexPath(0, 0), &ui::TableViewCell::deleteConfirmationRect);
     EXPECT_EQ(Stored(g_nskIPstr), (List{"10.0.0.2", "10.0.0.3", "127.0.0.1"}));
     EXPECT_EQ(g_nFixJYAddrIndex, 1);
     EXPECT_EQ(g_nFixHQAddrIndex, 0);
-    table.dataSource()->moveRowAtIndexPath(table, ui::IndexPath(0, 0), ui::IndexPath(0, 2));
+    // Dragging the first row's grip below the third.
+    {
+        auto first = table.cellForRowAtIndexPath(ui::IndexPath(0, 0));
+        auto third = table.cellForRowAtIndexPath(ui::IndexPath(0, 2));
+        ASSERT_TRUE(first && third);
+        const ui::Rect grip = first->reorderControlRect();
+        const ui::Point from = first->convertPointToView(ui::Point(grip.midX(), grip.midY()), nullptr);
+        const ui::Point to = third->convertPointToView(ui::Point(grip.midX(), third->bounds().height() - 4), nullptr);
+        drag(from, to, 12);
+        display();
+    }
     EXPECT_EQ(Stored(g_nskIPstr), (List{"10.0.0.3", "127.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(g_nFixJYAddrIndex, 0);
     EXPECT_EQ(g_nFixHQAddrIndex, 2);
