@@ -6,7 +6,9 @@
 #include "base/QPVCHqDataBuffer.h"
 #include "quote/QPVCMsgWnd.h"
 #include "quote/QPVRealInfoF10.h"
+#include "shell/QPVCDisplayObject.h"
 #include "shell/QPVQuoteWindow.h"
+#include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
 #include "shell/QPVUIBaseView.h"
 #include "shell/QPVUIBaseViewController.h"
@@ -34,6 +36,16 @@ public:
     bool GetIndexStockInfo(const std::string& code, StockUserInfo* pStock) override {
         QPVCHqDataBuffer b(code.c_str());
         return QPVCMsgWnd::GetIndexStockInfo(&b, pStock) != 0;
+    }
+};
+// The registry's answer to the engine's next/previous-stock asks.
+class RegistryNeighbours : public QPVDisplayObject {
+public:
+    std::optional<StockUserInfo> GetPreviousStock(const StockUserInfo* pStock) override {
+        return g_pDisplayObj ? g_pDisplayObj->GetPreviousStock(pStock) : std::nullopt;
+    }
+    std::optional<StockUserInfo> GetNextStock(const StockUserInfo* pStock) override {
+        return g_pDisplayObj ? g_pDisplayObj->GetNextStock(pStock) : std::nullopt;
     }
 };
 } // namespace
@@ -78,9 +90,11 @@ void QPVShellPageSink::StopProcess() { QPVUIBaseVCMsg::StopProcess(); }
 void QPVInstallQuoteBridge(bool bInstall) {
     if (bInstall) {
         QPVCMsgWnd::SetPageEventSink(std::make_shared<QPVShellPageSink>());
+        QPVCMsgWnd::SetDisplayObject(std::make_shared<RegistryNeighbours>());
         QPVSetQuoteLists(std::make_shared<MsgWndLists>());
     } else {
         QPVCMsgWnd::SetPageEventSink(nullptr);
+        QPVCMsgWnd::SetDisplayObject(nullptr);
         QPVSetQuoteLists(nullptr);
     }
 }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "quote/QPVCMsgWnd.h"
+#include "shell/QPVMsgWndAdapter.h"
 #include "shell/QPVShellPageSink.h"
 
 using namespace shelltest;
@@ -56,4 +57,32 @@ TEST_F(PageSink, ASwipeOnAListOpensThePriceOfTheRow) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(Last()->kind, QPVCDisplayObject::kNewPriceKind);
     EXPECT_NE(std::find(Last()->log->begin(), Last()->log->end(), "RequestData 600036"), Last()->log->end());
+}
+
+TEST_F(PageSink, TheEngineAsksTheRegistryForNeighbours) {
+    QPVInstallQuoteBridge(true);
+    QPVDisplayObject* neighbours = QPVCMsgWnd::GetDisplayObject();
+    ASSERT_NE(neighbours, nullptr);
+    StockUserInfo s = MakeStock(0x1101, "600000");
+    EXPECT_FALSE(neighbours->GetNextStock(&s).has_value()); // no current list
+    QPVReportInfo r;
+    g_pDisplayObj->InitReport(&r, true);
+    auto next = neighbours->GetNextStock(&s);
+    ASSERT_TRUE(next.has_value()); // the list page's window answered
+    EXPECT_EQ(CodeOf(*next), "600036");
+    g_pDisplayObj.reset();
+    EXPECT_FALSE(neighbours->GetPreviousStock(&s).has_value());
+    QPVInstallQuoteBridge(false);
+    EXPECT_EQ(QPVCMsgWnd::GetDisplayObject(), nullptr);
+}
+
+TEST_F(PageSink, AnEngineWindowBehindTheViewIsReleasedOnce) {
+    auto adapter = std::make_unique<QPVMsgWndAdapter>(std::make_unique<QPVCMsgWnd>());
+    EXPECT_EQ(adapter->GetTechCmd("MACD"), 1677);
+    EXPECT_EQ(adapter->GetTechCmd("VOLUME"), 22);
+    adapter->SetHisActiveDate(20240102);
+    EXPECT_EQ(adapter->GetHisActiveDate(), 20240102);
+    adapter->CMsgWndRelease();
+    adapter->CMsgWndRelease();
+    adapter.reset();
 }
