@@ -160,6 +160,31 @@ TEST_F(ServerSettings, OkReconnectsBothChannelsToTheTypedServers) {
     EXPECT_EQ(Stored(g_nskOpenSelect), List{"1"});
 }
 
+TEST_F(ServerSettings, ServersThatRefuseLeaveTheScreenUsableAndTheNextOkConnects) {
+    StartSimulators();
+    quote->setRefuseConnections(true);
+    std::string err;
+    ASSERT_TRUE(trade->setRefusing(true, &err)) << err;
+    StartHome();
+    Open();
+    SwitchOn();
+    auto* s = Screen();
+    Type(*s->m_hangqingIP, "127.0.0.1");
+    Type(*s->m_jiaoyiIP, "127.0.0.1");
+    Type(*s->m_hangqingDuanKou, std::to_string(quote->port()));
+    Type(*s->m_jiaoyiDuanKou, std::to_string(trade->port()));
+    ASSERT_TRUE(tapText("确定"));
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(quote->connectionCount(), 0);
+    EXPECT_EQ(Screen(), s); // still there, still the user's choice
+    EXPECT_EQ(s->m_hangqingDuanKou->text(), std::to_string(quote->port()));
+
+    quote->setRefuseConnections(false);
+    ASSERT_TRUE(trade->setRefusing(false, &err)) << err;
+    ASSERT_TRUE(tapText("确定"));
+    EXPECT_TRUE(runUntil([&] { return quote->connectionCount() >= 1 && trade->connectionCount() >= 1; }));
+}
+
 TEST_F(ServerSettings, BadEntriesAreRefusedAndNothingChanges) {
     StartHome();
     Open();
