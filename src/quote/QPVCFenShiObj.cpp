@@ -11,40 +11,6 @@
 
 #include <strings.h>
 
-// ==================================================================== chart page maker
-
-namespace {
-
-std::shared_ptr<QPVChartPageMaker>& installedMaker() {
-    static std::shared_ptr<QPVChartPageMaker> p;
-    return p;
-}
-
-// A page that takes nothing and draws nothing.
-class BlankPage : public QPVCBase {
-public:
-    using QPVCBase::QPVCBase;
-};
-
-} // namespace
-
-std::shared_ptr<QPVCBase> QPVChartPageMaker::MakeFenshiPage(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd) {
-    return std::make_shared<BlankPage>(rect, pMsgWnd, nullptr);
-}
-
-std::shared_ptr<QPVCBase> QPVChartPageMaker::MakeTechPage(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd) {
-    return std::make_shared<BlankPage>(rect, pMsgWnd, nullptr);
-}
-
-QPVChartPageMaker& QPVChartPageMaker::Get() {
-    static QPVChartPageMaker blank;
-    return installedMaker() ? *installedMaker() : blank;
-}
-
-void QPVChartPageMaker::Install(std::shared_ptr<QPVChartPageMaker> pMaker) {
-    installedMaker() = std::move(pMaker);
-}
-
 // ==================================================================== container
 
 QPVCFenShiObj::QPVCFenShiObj(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd) : QPVCBase(rect, pMsgWnd, nullptr) {

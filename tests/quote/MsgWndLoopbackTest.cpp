@@ -83,6 +83,7 @@ protected:
         mo.seed = 42;
         mo.date = 20240103;
         mo.time = 10 * 3600 + 30 * 60;
+        mo.historyYears = 1;
         market = std::make_shared<quotesim::Market>(mo);
         server = std::make_unique<quotesim::QuoteServer>(quotesim::ServerOptions{},
                                                          std::make_shared<quotesim::QuoteService>(market));
@@ -94,11 +95,12 @@ protected:
         ASSERT_TRUE(runUntil([] { return g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); }));
     }
     // A window as the view makes it, listening to the quote channel.
-    void Open(uint32_t menu, const StockUserInfo* stock) {
+    void Open(uint32_t menu, const StockUserInfo* stock, int16_t mode = 0) {
         hw = std::make_unique<HubWnd>();
         hw->SetView(&tv);
         tv.w = hw.get();
         hw->SetCommDataManager(g_pComm.get());
+        hw->setM_ShowNowAndTrace(mode);
         hw->Create(QPVCVraRect{0, 0, 320, 416}, menu, stock, nullptr, 0, 1);
     }
     // Lets a deferred page request go (0.05 s), then waits for the event.
@@ -118,6 +120,25 @@ protected:
             if (it->code == code)
                 return &*it;
         return nullptr;
+    }
+    void Themed(const std::string& theme) {
+        if (theme != "white")
+            return;
+        g_pDefStyle->m_BackColor = 0xF5F5F5;
+        g_pDefStyle->m_nReportName = 0x1D1D1D;
+        g_pDefStyle->m_nReportCode = 0x3050A0;
+        g_pDefStyle->m_clWhite = 0x303030;
+        g_pDefStyle->m_FixTextColor = 0x505050;
+        g_pDefStyle->m_TitleColor = 0x204080;
+        g_pDefStyle->m_GridColor = 0xB0B0B0;
+        g_pDefStyle->m_clFenshiPrice = 0x1D1D1D;
+    }
+    StockUserInfo FirstOf(quotesim::Kind kind, uint16_t type) {
+        for (const auto& q : market->securities())
+            if (q.kind == kind && q.type == type)
+                return MakeStock(q.type, q.code, q.name, market->prevClose(q));
+        ADD_FAILURE() << "no security of that kind";
+        return {};
     }
     void Snapshot(gfx::Canvas& c, const std::string& name) {
         const char* env = std::getenv("QPV_SNAPSHOT_DIR");
@@ -219,6 +240,66 @@ TEST_F(MsgWndLoopback, ARankingPagedBySwipesThenF10AndTheNextStock) {
     tv.SwipeUp();
     ASSERT_TRUE(WaitFor(QPV_BACK_SERVER_NEIGHBOUR, 0));
     EXPECT_EQ(sink->Count(QPV_BACK_LOCAL_NEIGHBOUR), 1);
+}
+
+TEST_F(MsgWndLoopback, ChartPagesSwitchedByMenuIdsTechAndSwipes) {
+    Start();
+    const StockUserInfo stock = FirstOf(quotesim::Kind::Stock, 0x1101);
+    const StockUserInfo index = Listed("1A0001");
+    for (const std::string theme : {"black", "white"}) {
+        Themed(theme);
+        sink->events.clear();
+        // The intraday chart of a stock, with the bottom price box: data arrived as kind 0.
+        Open(2675, &stock);
+        ASSERT_TRUE(hw->IsFenShiPage());
+        ASSERT_TRUE(hw->GetTraceBottom());
+        hw->RequestData(&stock);
+        ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 0));
+        EXPECT_EQ(Last(QPV_BACK_DATA_ARRIVED)->wParam, 0u);
+        EXPECT_EQ(CodeOf(hw->GetCurrentStock()), CodeOf(&stock));
+        auto canvas = tv.Paint(320, 416);
+        Snapshot(*canvas, "msgwnd_intraday_" + theme);
+
+        // The K-line page of the same stock: kind 1.
+        hw->OnTech();
+        ASSERT_TRUE(hw->IsTechPage());
+        hw->RequestData(nullptr);
+        ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 1));
+        EXPECT_EQ(Last(QPV_BACK_DATA_ARRIVED)->wParam, 1u);
+        canvas = tv.Paint(320, 416);
+        Snapshot(*canvas, "msgwnd_kline_" + theme);
+        // A period by menu id, then the intraday chart of an index.
+        hw->OnMenuMsg(1663, &stock);
+        hw->RequestData(nullptr);
+        ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 2));
+        hw->OnMenuMsg(2675, &index);
+        ASSERT_TRUE(hw->IsFenShiPage());
+        hw->RequestData(&index);
+        ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 3));
+        EXPECT_EQ(CodeOf(hw->GetCurrentStock()), "1A0001");
+
+        // Detail box modes: the box takes the place of the chart.
+        for (int16_t mode : {1, 2, 3}) {
+            Open(2675, &stock, mode);
+            ASSERT_TRUE(hw->GetNowAndTrace()) << mode;
+            const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
+            hw->RequestData(&stock);
+            ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, before)) << mode;
+            gfx::Recorder rec;
+            rec.start();
+            canvas = tv.Paint(320, 416);
+            rec.stop();
+            EXPECT_GT(rec.texts().size(), 10u) << mode;
+            if (mode == 1)
+                Snapshot(*canvas, "msgwnd_detail_" + theme);
+            // Mode 3 pages the ticks by swipe and keeps the stock.
+            if (mode == 3) {
+                tv.SwipeDown();
+                EXPECT_EQ(CodeOf(hw->GetCurrentStock()), CodeOf(&stock));
+                EXPECT_EQ(sink->Count(QPV_BACK_LOCAL_NEIGHBOUR), 0);
+            }
+        }
+    }
 }
 
 } // namespace
