@@ -52,9 +52,9 @@ public:
     void SetHisActiveDate(int32_t nDate, const StockUserInfo* pStock);
     void ClearTouchPoint();
 
-    void ClearRecentList();
+    virtual void ClearRecentList();
     void ClearUserStockList();
-    void AddDelUserStock(int32_t nMode, const StockUserInfo* pStock, int32_t nIdx, int32_t nPrompt);
+    virtual void AddDelUserStock(int32_t nMode, const StockUserInfo* pStock, int32_t nIdx, int32_t nPrompt);
     void FindAddUserStock(int32_t nMode, const StockUserInfo* pStock, int32_t nIdx, int32_t nPrompt);
     void SetFindStock(const StockUserInfo* pStock);
     StockUserInfo* GetFindStock() { return &m_pFindStock; }
