@@ -78,15 +78,14 @@ protected:
         runUntil([] { return false; }, 0.05);
         HubTest::tearDownPlatform();
     }
-    void Start() {
+    void Start(quotesim::ServerOptions opt = {}) {
         quotesim::MarketOptions mo;
         mo.seed = 42;
         mo.date = 20240103;
         mo.time = 10 * 3600 + 30 * 60;
         mo.historyYears = 1;
         market = std::make_shared<quotesim::Market>(mo);
-        server = std::make_unique<quotesim::QuoteServer>(quotesim::ServerOptions{},
-                                                         std::make_shared<quotesim::QuoteService>(market));
+        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
         QPVCCommDataManager::InitAllComm();
@@ -300,6 +299,52 @@ TEST_F(MsgWndLoopback, ChartPagesSwitchedByMenuIdsTechAndSwipes) {
             }
         }
     }
+}
+
+// Junk between frames, a server that closes after its answer and one that
+// answers with an older ask's key: each page still shows its own data once
+// the channel is back, and a request is sent once.
+TEST_F(MsgWndLoopback, ScriptedFaultsLeaveThePagesUsable) {
+    quotesim::ServerOptions opt;
+    ASSERT_TRUE(opt.faults.apply("garbage"));
+    Start(opt);
+    const StockUserInfo stock = FirstOf(quotesim::Kind::Stock, 0x1101);
+    Open(2675, &stock);
+    hw->RequestData(&stock);
+    ASSERT_TRUE(WaitFor(QPV_BACK_DATA_ARRIVED, 0)) << "junk between frames is skipped";
+    const std::size_t asked = hw->sent.size();
+    hw->RequestData(&stock);
+    hw->RequestData(&stock);
+    advance(0.1);
+    EXPECT_EQ(hw->sent.size(), asked + 1) << "two requests in a row go once";
+
+    // An answer with another ask's key is not this page's: the F10 list keeps what it showed.
+    server->options().faults = quotesim::Faults{};
+    hw->OnMenuMsg(2679, &stock);
+    hw->RequestData(&stock);
+    ASSERT_TRUE(WaitFor(QPVRealInfoF10::kBackList, 0));
+    const auto shown = Container().GetRealInfo()->GetRealInfoList();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(server->options().faults.apply("stale type=050A times=1"));
+    const StockUserInfo other = FirstOf(quotesim::Kind::Stock, 0x1201);
+    hw->OnMenuMsg(2679, &other);
+    hw->RequestData(&other);
+    advance(0.1);
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(sink->Count(QPVRealInfoF10::kBackList), 1) << "the stale answer is another ask's";
+
+    // The connection closes after an answer: the page asks again after the reconnect and gets its data.
+    ASSERT_TRUE(server->options().faults.apply("close-after 0 times=1"));
+    hw->OnMenuMsg(2675, &stock);
+    const int before = sink->Count(QPV_BACK_DATA_ARRIVED);
+    hw->RequestData(&stock);
+    advance(0.1);
+    for (int i = 0; i < 60 && sink->Count(QPV_BACK_DATA_ARRIVED) == before; ++i) {
+        advance(1.0);
+        runUntil([&] { return sink->Count(QPV_BACK_DATA_ARRIVED) > before; }, 0.05);
+    }
+    EXPECT_GT(sink->Count(QPV_BACK_DATA_ARRIVED), before);
+    EXPECT_TRUE(hw->IsFenShiPage());
 }
 
 } // namespace
