@@ -17,6 +17,7 @@
 #include <vector>
 
 int16_t m_nZoomIndex = 2;
+bool QPVCDrawPKLine::s_bTrace = true;
 int32_t g_nKLineLastRangeFirst = -10;
 int32_t g_nKLineLastRangeLast = -10;
 
@@ -239,7 +240,8 @@ void QPVCDrawPKLine::ScrollTo(int32_t nFirst) {
     m_nFirstPoint = f;
     if (m_pTechObj) {
         const int32_t end = Clamp32(std::min<int64_t>(int64_t{f} + m_nHoriCellNum, n));
-        std::printf("QPVCDrawPKLine::ScrollTo m_nFirstPoint:%i,nEnd:%i \r\n", f, end);
+        if (s_bTrace)
+            std::printf("QPVCDrawPKLine::ScrollTo m_nFirstPoint:%i,nEnd:%i \r\n", f, end);
         m_pTechObj->CalcMaxMinValue(this, f, end, true);
     }
     if (m_lMaxValue >= m_lMinValue)
@@ -254,19 +256,25 @@ void QPVCDrawPKLine::SetHoriPoints(int32_t nPoints) {
     }
     RecalAxisScalePos();
     if (m_pTechObj) {
-        std::printf("QPVCDrawPKLine::SetHoriPoints m_nHoriPoints:%i \r\n", m_nHoriPoints);
+        if (s_bTrace)
+            std::printf("QPVCDrawPKLine::SetHoriPoints m_nHoriPoints:%i \r\n", m_nHoriPoints);
         m_pTechObj->SetValueNumber(nPoints);
         if (nPoints == 0)
             m_pTechObj->CalcMaxMinValue(this, 0, 0, true);
     } else {
-        std::printf("QPVCDrawPKLine::SetHoriPoints -> m_pTechObj == NULL \r");
+        if (s_bTrace)
+            std::printf("QPVCDrawPKLine::SetHoriPoints -> m_pTechObj == NULL \r");
     }
 }
 
 void QPVCDrawPKLine::OnUpdate(const StockCompDayDataEx* pData, int32_t /*nStart*/, int32_t nSize) {
     if (nSize <= 0 || !pData)
         return;
-    std::printf("QPVCDrawPKLine::OnUpdate nSize:%i,m_nHoriPoints:%i \r\n", nSize, m_nHoriPoints);
+    if (s_bTrace)
+        std::printf("QPVCDrawPKLine::OnUpdate nSize:%i,m_nHoriPoints:%i \r\n", nSize, m_nHoriPoints);
+    // The pane shows bars or records, never both: the count is of the one held.
+    m_lpWYLCData = nullptr;
+    m_nWYLCSize = 0;
     m_pData = pData;
     if (nSize != m_nHoriPoints)
         SetHoriPoints(nSize);
@@ -280,6 +288,7 @@ void QPVCDrawPKLine::UpdateWYLCEx(const QWWYLC* pData, int32_t nSize, int32_t /*
     m_nWYLCSize = nSize;
     if (nSize <= 0 || !pData)
         return;
+    m_pData = nullptr;
     SetHoriPoints(nSize);
     if (m_pTechObj)
         m_pTechObj->CalculateValue(std::span(pData, static_cast<std::size_t>(nSize)), 0, nSize);
@@ -449,6 +458,34 @@ void QPVCDrawPKLine::DrawVolume(QPVCVraCDC* pDC, int32_t nStart, int32_t nValueN
     }
     Flush(*pDC, falling, c.solid, c.solid);
     Flush(*pDC, rising, c.up, c.back);
+}
+
+void QPVCDrawPKLine::DrawCurveStyle1(QPVCVraCDC* pDC, int32_t /*nLineWidth*/, COLORREF crLineColor,
+                                     const int32_t* pValues, int32_t lMaxValue, int32_t lMinValue,
+                                     int32_t nValueNum) {
+    const QPVCVraRect& r = m_rectDraw;
+    if (!pDC || !pDC->m_hDC || lMaxValue <= lMinValue || !pValues || QPVIsRectEmpty(&r))
+        return;
+    Run run;
+    bool started = false;
+    int32_t prevY = 0;
+    const int32_t n = std::clamp(nValueNum, 0, static_cast<int32_t>(m_pPointPos.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t px = m_pPointPos[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
+        const int32_t x = m_pPointPos[static_cast<std::size_t>(i)];
+        const int32_t v = pValues[i];
+        if (v == 0 || v == kNoValue) {
+            if (started)
+                run.Segment(px, prevY, x, prevY);
+            continue;
+        }
+        const int32_t y = ValueToY(v, lMinValue, lMaxValue);
+        if (i > 0)
+            run.Segment(px, started ? prevY : y, x, y);
+        started = true;
+        prevY = y;
+    }
+    Flush(*pDC, run, crLineColor, crLineColor);
 }
 
 void QPVCDrawPKLine::DrawDefineLine(QPVCVraCDC* pDC, const int32_t* pValue, int32_t nValueNum, COLORREF cl) {

@@ -25,6 +25,10 @@ void QPVResetKLineShared();
 
 class QPVCDrawPKLine : public QPVCDrawBase {
 public:
+    // The trace lines of updates and scrolling go to standard output while
+    // this is set (benchmarks turn it off).
+    static bool s_bTrace;
+
     explicit QPVCDrawPKLine(QPVCMsgWnd* pMsgWnd);
     ~QPVCDrawPKLine() override;
 
@@ -70,6 +74,10 @@ public:
     void DrawVolume(QPVCVraCDC* pDC, int32_t nStart, int32_t nValueNum);
     void DrawVolume_WYLC(QPVCVraCDC*, int32_t, int32_t) {}
     void DrawDefineLine(QPVCVraCDC* pDC, const int32_t* pValue, int32_t nValueNum, COLORREF cl);
+    // The base's polyline (0 and missing values continue flat, nothing before
+    // the first value), its segments stroked as one run.
+    void DrawCurveStyle1(QPVCVraCDC* pDC, int32_t nLineWidth, COLORREF crLineColor, const int32_t* pValues,
+                         int32_t lMaxValue, int32_t lMinValue, int32_t nValueNum);
     // Each scan widens [min, max] by the bars [start, end), stores both and
     // answers the maximum.
     int32_t GetMaxMinPrice(int32_t nStart, int32_t nEnd, int32_t lOldMaxValue, int32_t lMinValue);

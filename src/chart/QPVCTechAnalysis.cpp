@@ -102,6 +102,8 @@ void QPVCTechAnalysis::SetKLineType(int32_t nType) {
         m_strPKLineName = nType == KLINE_WYLC ? "柯 翎" : "日线";
         m_nZoomIndex = 1;
     }
+    // The count always names what the kind shows: the series or the bars.
+    m_nValueNum = m_nKLineType == KLINE_WYLC ? m_nWYLCTech : static_cast<int32_t>(m_pData.size());
     if (m_pPriodBtn)
         m_pPriodBtn->SetPriodIndex(QPV_KLINE_PERIOD_FIRST + m_nPKLineType);
 }
@@ -274,7 +276,8 @@ int QPVCTechAnalysis::OnUpdateData(const char* pData, int32_t nLen) {
     switch (head.m_nType) {
     case RT_TECHDATA: {
         const bool disk = head.m_cSrv == DATAHEAD_FROM_DISK;
-        if (!ours || (disk && !ShowDayPeriodType()) || nLen < 20)
+        // The wealth-product page holds a series, never day bars.
+        if (!ours || m_nKLineType == KLINE_WYLC || (disk && !ShowDayPeriodType()) || nLen < 20)
             return 0;
         const int32_t count = ReadAt<int32_t>(pData, 16);
         if (count < 0)
@@ -344,7 +347,7 @@ void QPVCTechAnalysis::HandleDayData(const StockCompDayDataEx* pData, int32_t nS
         incoming.push_back(b);
     }
 
-    if (m_nValueNum == 0) {
+    if (m_pData.empty()) {
         m_pData = std::move(incoming);
         m_nValueNum = static_cast<int32_t>(m_pData.size());
         if (m_nCursorPos >= 0)
@@ -353,7 +356,7 @@ void QPVCTechAnalysis::HandleDayData(const StockCompDayDataEx* pData, int32_t nS
         // Held bars before new ones, both in date order (a stable order), so
         // a network bar replaces a held bar of its date and a disk bar never
         // replaces one.
-        std::vector<StockCompDayDataEx> held(m_pData.begin(), m_pData.begin() + m_nValueNum);
+        std::vector<StockCompDayDataEx> held(m_pData);
         if (!std::is_sorted(held.begin(), held.end(), earlier))
             std::stable_sort(held.begin(), held.end(), earlier);
         if (!std::is_sorted(incoming.begin(), incoming.end(), earlier))

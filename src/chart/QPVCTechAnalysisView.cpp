@@ -357,8 +357,8 @@ void QPVCTechAnalysis::DrawOutFundInfo(const QPVCVraRect& rect, QPVCVraCDC* pDC)
         pDC->DrawText(text, &c, 36, label);
         pDC->DrawText(value.c_str(), &c, 38, colour);
     };
-    const StockCompDayDataEx& last = m_pData[static_cast<std::size_t>(m_nValueNum - 1)];
-    const StockCompDayDataEx* prev = m_nValueNum > 1 ? &m_pData[static_cast<std::size_t>(m_nValueNum - 2)] : nullptr;
+    const StockCompDayDataEx& last = m_pData.back();
+    const StockCompDayDataEx* prev = m_pData.size() > 1 ? &m_pData[m_pData.size() - 2] : nullptr;
     const COLORREF valueColour = !prev || last.m_lClosePrice == prev->m_lClosePrice ? label
                                  : last.m_lClosePrice > prev->m_lClosePrice        ? up
                                                                                    : down;
@@ -490,8 +490,8 @@ int QPVCTechAnalysis::MouseDown(uint32_t nFlags, QPVCVraPoint point) {
             return 1;
         }
     }
-    if (m_bDrawCurLine && m_nKLineType == KLINE_STOCK && ShowDayPeriodType() && m_nValueNum > 0 &&
-        m_nCursorPos >= 0 && m_nCursorPos < m_nValueNum && !Empty(m_rcDrawFs)) {
+    if (m_bDrawCurLine && m_nKLineType == KLINE_STOCK && ShowDayPeriodType() && m_nCursorPos >= 0 &&
+        static_cast<std::size_t>(m_nCursorPos) < m_pData.size() && !Empty(m_rcDrawFs)) {
         QPVCVraRect hit = m_rcDrawFs;
         QPVInflateRect(&hit, 20, 20);
         if (QPVPtInRect(&hit, point)) {

@@ -553,3 +553,30 @@ TEST_F(KLinePageTest, IndicatorChoice) {
     p.SetStock(&fund);
     EXPECT_FALSE(p.SetTechAnaObj(TECH_MACD));
 }
+
+TEST_F(KLinePageTest, WealthKindAndBackKeepCountsAndPanesConsistent) {
+    QPVCTechAnalysis& p = Page();
+    const StockUserInfo s = Stock(0x1101, "600000");
+    p.SetStock(&s);
+    Feed(Days(40));
+    // A series shorter than the bars held: the K-line pane shows the records
+    // and reads no bar; an answer of day bars is not taken on this page.
+    p.SetKLineType(KLINE_WYLC);
+    std::vector<char> image(36 + 12 * 10, '\0');
+    for (int i = 0; i < 10; ++i) {
+        const QWWYLC w{20260101 + i, 10000 + i, 12000 + i};
+        std::memcpy(image.data() + 36 + 12 * i, &w, 12);
+    }
+    p.SetWYLCData(image.data(), static_cast<int32_t>(image.size()));
+    EXPECT_EQ(p.m_nValueNum, 10);
+    EXPECT_EQ(p.m_pKLineObj->m_pData, nullptr);
+    const std::string a = DayAnswer(p, Days(5, 20260301));
+    EXPECT_EQ(p.OnUpdateData(a.data(), static_cast<int32_t>(a.size())), 0);
+    // Back on the stock kind the count is that of the bars again.
+    p.SetKLineType(KLINE_STOCK);
+    EXPECT_EQ(p.m_nValueNum, 40);
+    p.SetSize(QPVCVraRect{0, 0, 0, 0});
+    Feed(Days(5, 20260301));
+    EXPECT_EQ(p.m_nValueNum, 45);
+    EXPECT_EQ(p.m_pKLineObj->m_nHoriPoints, 45);
+}
