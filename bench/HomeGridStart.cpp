@@ -64,7 +64,8 @@ void BM_HomeGridFromStoredTables(benchmark::State& state) {
         g_pDefStyle->CalcFontSize();
         auto w = std::make_shared<ui::Window>();
         w->makeKeyAndVisible();
-        auto nav = std::make_shared<ui::NavigationController>(QPVScreenTable::Make(QPVRootViewController::kKind));
+        auto nav =
+            std::make_shared<ui::NavigationController>(QPVScreenTable::Make(QPVRootViewController::kKind));
         w->addSubview(nav->view());
         w->displayIfNeeded();
         state.PauseTiming();
@@ -89,7 +90,8 @@ void BM_HomeGridScreenOnly(benchmark::State& state) {
     for (auto _ : state) {
         auto w = std::make_shared<ui::Window>();
         w->makeKeyAndVisible();
-        auto nav = std::make_shared<ui::NavigationController>(QPVScreenTable::Make(QPVRootViewController::kKind));
+        auto nav =
+            std::make_shared<ui::NavigationController>(QPVScreenTable::Make(QPVRootViewController::kKind));
         w->addSubview(nav->view());
         w->displayIfNeeded();
         state.PauseTiming();
@@ -129,7 +131,8 @@ BENCHMARK(BM_HomeGridRepaint)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ui::ApplicationHost host(argc, argv, /*headless=*/true);
     const char* bundle = std::getenv("QPV_BUNDLE");
-    core::Paths::setBundleDir(bundle && *bundle ? std::string(bundle) : std::string(QPV_SOURCE_DIR "/resources"));
+    core::Paths::setBundleDir(bundle && *bundle ? std::string(bundle)
+                                                : std::string(QPV_SOURCE_DIR "/resources"));
     // The user's stored parameters live in a folder of the run's own.
     const std::string home = (std::filesystem::temp_directory_path() / "qpv-bench-home").string();
     std::filesystem::create_directories(home);

@@ -24,7 +24,9 @@ public:
     static constexpr const char* kCancelTitle = "取消";
 
     explicit CMyTimerView(const ui::Rect& frame);
-    static std::shared_ptr<CMyTimerView> make(const ui::Rect& frame) { return std::make_shared<CMyTimerView>(frame); }
+    static std::shared_ptr<CMyTimerView> make(const ui::Rect& frame) {
+        return std::make_shared<CMyTimerView>(frame);
+    }
     ~CMyTimerView() override;
 
     // Only the size is read: the page the bar lies under.

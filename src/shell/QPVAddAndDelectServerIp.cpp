@@ -86,7 +86,7 @@ std::string QPVAddAndDelectServerIp::titleForHeaderInSection(ui::TableView&, int
 }
 
 std::shared_ptr<ui::TableViewCell> QPVAddAndDelectServerIp::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                const ui::IndexPath& ip) {
+                                                                                  const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCellWithIdentifier("cellforIP");
     if (!cell)
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cellforIP");
@@ -109,8 +109,8 @@ bool QPVAddAndDelectServerIp::canMoveRowAtIndexPath(ui::TableView& table, const 
     return ip.row < numberOfRowsInSection(table, ip.section) - 1;
 }
 
-ui::TableViewCellEditingStyle QPVAddAndDelectServerIp::editingStyleForRowAtIndexPath(ui::TableView& table,
-                                                                                    const ui::IndexPath& ip) {
+ui::TableViewCellEditingStyle
+QPVAddAndDelectServerIp::editingStyleForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     return ip.row < numberOfRowsInSection(table, ip.section) - 1 ? ui::TableViewCellEditingStyle::Delete
                                                                  : ui::TableViewCellEditingStyle::Insert;
 }
@@ -135,9 +135,8 @@ void QPVAddAndDelectServerIp::commitEditingStyle(ui::TableView& table, ui::Table
     table.reloadData();
 }
 
-ui::IndexPath QPVAddAndDelectServerIp::targetIndexPathForMoveFromRowAtIndexPath(ui::TableView& table,
-                                                                               const ui::IndexPath& source,
-                                                                               const ui::IndexPath& proposed) {
+ui::IndexPath QPVAddAndDelectServerIp::targetIndexPathForMoveFromRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& source, const ui::IndexPath& proposed) {
     // Within its own section, above the row that adds.
     const int last = numberOfRowsInSection(table, source.section) - 2;
     if (proposed.section < source.section)
@@ -186,7 +185,8 @@ bool QPVAddAndDelectServerIp::AddIptoArray(const std::string& text, int32_t tag)
     if (!g_pServerInfo)
         return false;
     if (!QPVSubAddServerIP::ConfigTheText(text, tag)) {
-        VraMsgBox(tag == 0 ? QPVServerSettingViewController::kBadAddress : QPVServerSettingViewController::kBadPort);
+        VraMsgBox(tag == 0 ? QPVServerSettingViewController::kBadAddress
+                           : QPVServerSettingViewController::kBadPort);
         return false;
     }
     std::vector<std::string> addrs = listOf(0), ports = listOf(1);

@@ -28,15 +28,18 @@ public:
     int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::string titleForHeaderInSection(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& ip) override;
     bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return true; }
     bool canMoveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
-    ui::TableViewCellEditingStyle editingStyleForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    ui::TableViewCellEditingStyle editingStyleForRowAtIndexPath(ui::TableView& table,
+                                                                const ui::IndexPath& ip) override;
     void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
                             const ui::IndexPath& ip) override;
     ui::IndexPath targetIndexPathForMoveFromRowAtIndexPath(ui::TableView& table, const ui::IndexPath& source,
                                                            const ui::IndexPath& proposed) override;
-    void moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from, const ui::IndexPath& to) override;
+    void moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                            const ui::IndexPath& to) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
     std::shared_ptr<ui::TableView> ipTable;

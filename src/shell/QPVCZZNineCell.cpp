@@ -17,8 +17,8 @@ int32_t s_nErect = 0;
 constexpr uint32_t kDefaultBackground = 0x091023;
 
 int32_t toInt32(long long v) {
-    return static_cast<int32_t>(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::string trimmed(const QPVCHqDataBuffer& b) {
@@ -151,7 +151,8 @@ void QPVCZZNineCell::LoadAllBmp(QPVCProfileManager& profile, const char* szSecti
     }
 }
 
-void QPVCZZNineCell::LoadAllBmpByBlock(const std::string& block, std::vector<std::shared_ptr<QPVNineCellItem>>& list) {
+void QPVCZZNineCell::LoadAllBmpByBlock(const std::string& block,
+                                       std::vector<std::shared_ptr<QPVNineCellItem>>& list) {
     if (m_mapAllBmpList.empty())
         LoadAllBmp(m_iniFile, kCellSection);
     m_nAcrossNumber = GetAcrossCount(block);
@@ -243,13 +244,14 @@ void QPVCZZNineCell::Draw(QPVCVraCDC* pDC, ui::View*) {
         if (m_nHaveText && !item.m_nsText.empty())
             text = pDC->GetTextExtent(item.m_nsText.c_str());
         const int32_t left = cell.left + (cw - img.cx) / 2;
-        const int32_t top = m_nHaveText ? cell.top + (ch - text.cy - img.cy) / 2 : cell.top + (ch - img.cy) / 2;
+        const int32_t top =
+            m_nHaveText ? cell.top + (ch - text.cy - img.cy) / 2 : cell.top + (ch - img.cy) / 2;
         item.m_rcImgDraw = {left, top, left + img.cx, top + img.cy};
         QPVDrawImage(pDC, item.m_rcImgDraw, item.m_pImg.get(), 0,
                      static_cast<int32_t>(i) == m_nFocus ? kFocusAlpha : 0);
         if (m_nHaveText && !item.m_nsText.empty())
-            pDC->TextOut(left - (text.cx - img.cx) / 2, item.m_rcImgDraw.bottom + 3, item.m_nsText.c_str(), 0xFFFFFF,
-                         0);
+            pDC->TextOut(left - (text.cx - img.cx) / 2, item.m_rcImgDraw.bottom + 3, item.m_nsText.c_str(),
+                         0xFFFFFF, 0);
     }
 }
 
@@ -305,5 +307,6 @@ void QPVCZZNineCell::redraw() {
 void QPVCZZNineCell::redraw(const QPVCVraRect& rc) {
     if (m_pView)
         m_pView->setNeedsDisplayInRect(ui::Rect(static_cast<float>(rc.left), static_cast<float>(rc.top),
-                                                static_cast<float>(QPVWidth(rc)), static_cast<float>(QPVHeight(rc))));
+                                                static_cast<float>(QPVWidth(rc)),
+                                                static_cast<float>(QPVHeight(rc))));
 }

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
-std::vector<std::string> tokensSeparatedByCharactersFromSet(const std::string& text, const std::string& separators) {
+std::vector<std::string> tokensSeparatedByCharactersFromSet(const std::string& text,
+                                                            const std::string& separators) {
     const std::u32string seps = ui::toChars(separators);
     std::vector<std::string> out;
     std::u32string run;
@@ -58,7 +59,8 @@ void setBackgroundImage(ui::NavigationBar& bar, const gfx::Image& image) {
     addBackdrop(bar, image);
 }
 
-void setTitle(ui::NavigationItem& item, const std::string& text, const gfx::Font& font, const gfx::Color& color) {
+void setTitle(ui::NavigationItem& item, const std::string& text, const gfx::Font& font,
+              const gfx::Color& color) {
     auto label = std::make_shared<ui::Label>(ui::Rect(60, 0, 200, 44));
     label->setText(text);
     label->setFont(font);

@@ -16,7 +16,8 @@ class NavigationItem;
 // The runs of characters between separator characters (any character of
 // `separators`), in order; separators at the ends or side by side give no
 // empty entries.
-std::vector<std::string> tokensSeparatedByCharactersFromSet(const std::string& text, const std::string& separators);
+std::vector<std::string> tokensSeparatedByCharactersFromSet(const std::string& text,
+                                                            const std::string& separators);
 
 // "0" when v < 1 / 10^(n+1) (so for every negative v too); else v with n decimals.
 std::string stringFromfloatValue(double v, int32_t n);
@@ -27,4 +28,5 @@ void setBackgroundImage(ui::NavigationBar& bar, const gfx::Image& image);
 
 // A title label (60, 0, 200, 44) as the item's title view: centred without a
 // left button, left-aligned with one.
-void setTitle(ui::NavigationItem& item, const std::string& text, const gfx::Font& font, const gfx::Color& color);
+void setTitle(ui::NavigationItem& item, const std::string& text, const gfx::Font& font,
+              const gfx::Color& color);

@@ -32,16 +32,23 @@ void QPVColorDrawView::drawRect(const ui::Rect&) {
         m_hDC.FillRect(r);
     } else if (m_nDrawMode & 0x100) {
         switch (m_nDrawMode & 0xFF) {
-        case 1: drawRectR(r); break;
-        case 2: drawRectG(r); break;
-        case 3: drawRectB(r); break;
-        default: break;
+        case 1:
+            drawRectR(r);
+            break;
+        case 2:
+            drawRectG(r);
+            break;
+        case 3:
+            drawRectB(r);
+            break;
+        default:
+            break;
         }
     }
 }
 
 std::vector<QPVColorDrawView::BarLine> QPVColorDrawView::BarLines(const ui::Rect& rect, uint32_t nColor,
-                                                                   int component) {
+                                                                  int component) {
     std::vector<BarLine> lines;
     const int n = static_cast<int>(rect.size.width - 3);
     if (n < 1 || component < 1 || component > 3)

@@ -164,8 +164,8 @@ void QPVColorSetSubView::TextFieldValueChange(ui::TextField* field) {
 
 bool QPVColorSetSubView::shouldChangeCharactersInRange(ui::TextField& f, ui::TextRange range,
                                                        const std::string& replacement) {
-    const bool digits = std::all_of(replacement.begin(), replacement.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        std::all_of(replacement.begin(), replacement.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (range.length > 0)
         // Deleting, or digits over a selection, as long as three digits at most remain.
         return digits && f.length() - range.length + replacement.size() <= 3;

@@ -51,7 +51,8 @@ public:
     void OnColorChange(ui::View*, uint32_t, uint32_t) override {}
 
     // TextFieldDelegate
-    bool shouldChangeCharactersInRange(ui::TextField& f, ui::TextRange range, const std::string& replacement) override;
+    bool shouldChangeCharactersInRange(ui::TextField& f, ui::TextRange range,
+                                       const std::string& replacement) override;
     void textFieldDidEndEditing(ui::TextField&) override {}
 
     void didMoveToWindow() override;

@@ -16,8 +16,8 @@ struct Row {
     bool debugOnly;
 };
 constexpr Row kRows[] = {
-    {"版本信息", 3436, false}, {"行情设置", 3430, false}, {"服务器设置", 3431, false},
-    {"手工初始化", 3461, false}, {"查看日志", 3595, true}, {"清空日志", 3596, true},
+    {"版本信息", 3436, false},   {"行情设置", 3430, false}, {"服务器设置", 3431, false},
+    {"手工初始化", 3461, false}, {"查看日志", 3595, true},  {"清空日志", 3596, true},
 };
 
 bool opensDirectly(uint32_t id) {
@@ -80,7 +80,7 @@ int QPVCustomerServiceCenter::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> QPVCustomerServiceCenter::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                 const ui::IndexPath& ip) {
+                                                                                   const ui::IndexPath& ip) {
     static const std::string kReuse = "QPVCustomerServiceCell";
     auto cell = table.dequeueReusableCellWithIdentifier(kReuse);
     if (!cell) {
@@ -104,8 +104,9 @@ void QPVCustomerServiceCenter::didSelectRowAtIndexPath(ui::TableView& table, con
         QPVUIBaseVCMsg::OnMsg(static_cast<int32_t>(id), {}, 0);
     } else if (id >= 3432 && id <= 3436) {
         const std::size_t row = static_cast<std::size_t>(ip.row);
-        QPVUIBaseVCMsg::OnMsg(static_cast<int32_t>(id),
-                              QPVMsgParam::Text(row < m_detailList.size() ? m_detailList[row] : std::string()),
-                              QPVUIBaseVCMsg::kInternalCall);
+        QPVUIBaseVCMsg::OnMsg(
+            static_cast<int32_t>(id),
+            QPVMsgParam::Text(row < m_detailList.size() ? m_detailList[row] : std::string()),
+            QPVUIBaseVCMsg::kInternalCall);
     }
 }

@@ -32,7 +32,8 @@ public:
     int numberOfSectionsInTableView(ui::TableView&) override { return 1; }
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     float heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& ip) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
     // The about text escaped into the version page, its line breaks as breaks.

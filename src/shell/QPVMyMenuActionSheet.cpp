@@ -8,7 +8,8 @@
 namespace {
 
 // The shared handle of a menu reachable from `root` (null when none is).
-std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root, const QPVCMenuData* target) {
+std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root,
+                                       const QPVCMenuData* target) {
     if (!root || !target)
         return nullptr;
     std::vector<std::shared_ptr<QPVCMenuData>> todo{root};

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root, const QPVCMenuData* target) {
+std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root,
+                                       const QPVCMenuData* target) {
     if (!root || !target)
         return nullptr;
     std::vector<std::shared_ptr<QPVCMenuData>> todo{root};
@@ -44,7 +45,8 @@ void QPVMyMenuView::CreateTableAndToolbar(const ui::Rect& rect) {
     setAlpha(0.8f);
     setOpaque(false);
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-    m_tvMenu = std::make_shared<ui::TableView>(ui::Rect(x + 40, y + 20, w - 80, h - 128), ui::TableViewStyle::Plain);
+    m_tvMenu =
+        std::make_shared<ui::TableView>(ui::Rect(x + 40, y + 20, w - 80, h - 128), ui::TableViewStyle::Plain);
     m_tvMenu->setOpaque(true);
     m_tvMenu->setBackgroundColor(gfx::Color::white());
     m_tvMenu->setAlpha(1);
@@ -118,7 +120,8 @@ int QPVMyMenuView::numberOfRowsInSection(ui::TableView&, int) {
     return m_pMenuShow ? m_pMenuShow->GetCount() : 0;
 }
 
-std::shared_ptr<ui::TableViewCell> QPVMyMenuView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> QPVMyMenuView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                        const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCellWithIdentifier("QPVMyMenuCell");
     if (!cell)
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "QPVMyMenuCell");
@@ -173,7 +176,8 @@ void QPVMyMenuView::OnPopSubMenu() {
 }
 
 void QPVMyMenuView::OnReturnBack() {
-    auto parent = m_pMenuShow && m_pMenuShow != m_pMenu ? findMenu(m_pMenu, m_pMenuShow->m_pParent()) : nullptr;
+    auto parent =
+        m_pMenuShow && m_pMenuShow != m_pMenu ? findMenu(m_pMenu, m_pMenuShow->m_pParent()) : nullptr;
     if (!parent) {
         m_pMenuShow = m_pMenu;
         OnEnableBack(false);

@@ -30,7 +30,9 @@ public:
     static constexpr uint32_t kNoAction = 0xFFFFFFFFu;
 
     explicit QPVMyMenuView(const ui::Rect& frame);
-    static std::shared_ptr<QPVMyMenuView> make(const ui::Rect& frame) { return std::make_shared<QPVMyMenuView>(frame); }
+    static std::shared_ptr<QPVMyMenuView> make(const ui::Rect& frame) {
+        return std::make_shared<QPVMyMenuView>(frame);
+    }
     ~QPVMyMenuView() override;
 
     void CreateTableAndToolbar(const ui::Rect& rect);
@@ -54,7 +56,8 @@ public:
     void drawRect(const ui::Rect&) override {}
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& ip) override;
     float heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 

@@ -16,7 +16,9 @@ public:
     // The label's text and y; a control takes the right side at (176, y, 120, 43)
     // in place of the one shown before.
     void SetContentText(const std::string& text, const std::shared_ptr<ui::View>& subView, int32_t nYPos);
-    void setSelected(bool selected, bool animated) override { ui::TableViewCell::setSelected(selected, animated); }
+    void setSelected(bool selected, bool animated) override {
+        ui::TableViewCell::setSelected(selected, animated);
+    }
 
     ui::Label& label() { return *m_label; }
     const std::shared_ptr<ui::View>& control() const { return m_control; }

@@ -5,7 +5,8 @@
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
 
-QPVRootViewController::QPVRootViewController(std::string nibName) : QPVMyTimerViewController(std::move(nibName)) {}
+QPVRootViewController::QPVRootViewController(std::string nibName)
+    : QPVMyTimerViewController(std::move(nibName)) {}
 
 QPVRootViewController::~QPVRootViewController() = default;
 
@@ -16,8 +17,11 @@ QPVUIRootView* QPVRootViewController::rootView() {
 void QPVRootViewController::loadView() {
     auto v = std::make_shared<QPVUIRootView>(ui::Rect(0, 0, 320, 416));
     // The grid's level decides this screen's title and left button.
-    v->m_pNine->m_levelChanged = [this](const std::optional<std::string>& title, bool below) {
-        LoadLeftBackItem(below, title);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    v->m_pNine->m_levelChanged = [this, weak](const std::optional<std::string>& title, bool below) {
+        // The view may outlive its screen in someone's hands.
+        if (auto self = weak.lock())
+            LoadLeftBackItem(below, title);
     };
     setView(v);
 }

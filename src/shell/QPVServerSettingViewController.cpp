@@ -7,12 +7,12 @@
 #include "comm/QPVCCommDataManager.h"
 #include "comm/QPVServerListDeal.h"
 #include "platform/ui/Application.h"
-#include "shell/QPVUINavgationbarView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/QPVAddAndDelectServerIp.h"
 #include "shell/QPVConsole.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseStyle.h"
+#include "shell/QPVUINavgationbarView.h"
 
 #include <cstdlib>
 
@@ -115,7 +115,8 @@ void QPVServerSettingViewController::viewDidLoad() {
     Is_used->setTextColor(gfx::Color::white());
     Is_used->setSliderTextColor(gfx::Color::clear());
     CUCustomSwitch* sw = Is_used.get();
-    Is_used->addTarget(ui::ControlEventValueChanged, [this, sw](ui::Control&, const ui::Event*) { OnSwitchChange(sw); });
+    Is_used->addTarget(ui::ControlEventValueChanged,
+                       [this, sw](ui::Control&, const ui::Event*) { OnSwitchChange(sw); });
 
     GetInitData();
     GetInterfaceData();
@@ -126,7 +127,8 @@ void QPVServerSettingViewController::viewDidLoad() {
         f->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     }
     auto on = [](const std::shared_ptr<ui::Button>& b, std::function<void()> fn) {
-        b->addTarget(ui::ControlEventTouchUpInside, [fn = std::move(fn)](ui::Control&, const ui::Event*) { fn(); });
+        b->addTarget(ui::ControlEventTouchUpInside,
+                     [fn = std::move(fn)](ui::Control&, const ui::Event*) { fn(); });
     };
     on(m_Button_jiaoyi, [this] { clickOnjiaoyi(); });
     on(m_Button_hangqing, [this] { clickOnhangqing(); });
@@ -171,9 +173,9 @@ void QPVServerSettingViewController::GetInitData() {
 
 void QPVServerSettingViewController::GetInterfaceData() {
     if (g_nOpenSelect == 0) {
-        const std::string fallback =
-            g_pSystermConfig && !g_pSystermConfig->m_strDefURLSTR.IsEmpty() ? g_pSystermConfig->m_strDefURLSTR.GetNsString()
-                                                                           : std::string();
+        const std::string fallback = g_pSystermConfig && !g_pSystermConfig->m_strDefURLSTR.IsEmpty()
+                                         ? g_pSystermConfig->m_strDefURLSTR.GetNsString()
+                                         : std::string();
         JYIp = textOf(g_curJYConnect);
         if (JYIp.empty())
             JYIp = fallback;
@@ -242,8 +244,9 @@ void QPVServerSettingViewController::SetInterfaceData() {
 void QPVServerSettingViewController::WriteData() {
     if (!g_pServerInfo)
         return;
-    QPVServerListDeal::StringList indexes = {std::to_string(g_nFixJYAddrIndex), std::to_string(g_nFixHQAddrIndex),
-                                             std::to_string(g_nFixJYPortIndex), std::to_string(g_nFixHQPortIndex)};
+    QPVServerListDeal::StringList indexes = {
+        std::to_string(g_nFixJYAddrIndex), std::to_string(g_nFixHQAddrIndex),
+        std::to_string(g_nFixJYPortIndex), std::to_string(g_nFixHQPortIndex)};
     QPVServerListDeal::StringList open = {std::to_string(g_nOpenSelect)};
     g_pServerInfo->SetSelectListByPlist(&indexes, &open);
 }
@@ -273,9 +276,11 @@ void QPVServerSettingViewController::openList(uint32_t nID) {
     view()->addSubview(chooser);
 }
 
-void QPVServerSettingViewController::OnComboxSel(uint32_t nComboxID, int32_t nSel, const std::string& nsText) {
+void QPVServerSettingViewController::OnComboxSel(uint32_t nComboxID, int32_t nSel,
+                                                 const std::string& nsText) {
     int32_t* indexes[] = {&g_nFixJYAddrIndex, &g_nFixHQAddrIndex, &g_nFixJYPortIndex, &g_nFixHQPortIndex};
-    ui::TextField* fields[] = {m_jiaoyiIP.get(), m_hangqingIP.get(), m_jiaoyiDuanKou.get(), m_hangqingDuanKou.get()};
+    ui::TextField* fields[] = {m_jiaoyiIP.get(), m_hangqingIP.get(), m_jiaoyiDuanKou.get(),
+                               m_hangqingDuanKou.get()};
     if (nComboxID > 3)
         return;
     *indexes[nComboxID] = nSel;

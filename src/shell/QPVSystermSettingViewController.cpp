@@ -37,8 +37,10 @@ struct Colour {
     int r, g, b;
 };
 
-#define QPV_COLOUR(title, field, name, r, g, b) {title, &VC::field, &Store::GetGif##name, &Store::SetGif##name, r, g, b}
-#define QPV_COLOUR_RO(field, name, r, g, b) {nullptr, &VC::field, &Store::GetGif##name, nullptr, r, g, b}
+#define QPV_COLOUR(title, field, name, r, g, b)                                                              \
+    { title, &VC::field, &Store::GetGif##name, &Store::SetGif##name, r, g, b }
+#define QPV_COLOUR_RO(field, name, r, g, b)                                                                  \
+    { nullptr, &VC::field, &Store::GetGif##name, nullptr, r, g, b }
 
 // The colours in the order of the screen's fields; the rows of section 3 are
 // those with a title, in this order too.
@@ -82,12 +84,13 @@ const Colour kColours[] = {
 
 // The order the colours are written back in (the company colour after the title).
 uint32_t VC::*const kColourSaveOrder[] = {
-    &VC::m_nCoordinateColor, &VC::m_nTechText,   &VC::m_nFixTextColor,   &VC::m_nUpColor,     &VC::m_nDownColor,
-    &VC::m_nTitleColor,      &VC::m_nCompanyColor, &VC::m_nGridColor,    &VC::m_nBackColor,   &VC::m_nclWhite,
-    &VC::m_nclBuy,           &VC::m_nclSell,     &VC::m_nclFenshiPrice,  &VC::m_nclAvgPrice,  &VC::m_nclFenshiMid,
-    &VC::m_nclFenshiBottomHor, &VC::m_nVolumeAxis, &VC::m_nclAvg1,       &VC::m_nclAvg2,      &VC::m_nclAvg3,
-    &VC::m_nclAvg4,          &VC::m_nclAvg5,     &VC::m_nInSideBack,     &VC::m_nInSideGrid,  &VC::m_nSolidPKline,
-    &VC::m_nJinE,            &VC::m_nXianShou,   &VC::m_nTotalHand,
+    &VC::m_nCoordinateColor, &VC::m_nTechText,   &VC::m_nFixTextColor, &VC::m_nUpColor,
+    &VC::m_nDownColor,       &VC::m_nTitleColor, &VC::m_nCompanyColor, &VC::m_nGridColor,
+    &VC::m_nBackColor,       &VC::m_nclWhite,    &VC::m_nclBuy,        &VC::m_nclSell,
+    &VC::m_nclFenshiPrice,   &VC::m_nclAvgPrice, &VC::m_nclFenshiMid,  &VC::m_nclFenshiBottomHor,
+    &VC::m_nVolumeAxis,      &VC::m_nclAvg1,     &VC::m_nclAvg2,       &VC::m_nclAvg3,
+    &VC::m_nclAvg4,          &VC::m_nclAvg5,     &VC::m_nInSideBack,   &VC::m_nInSideGrid,
+    &VC::m_nSolidPKline,     &VC::m_nJinE,       &VC::m_nXianShou,     &VC::m_nTotalHand,
 };
 
 const Colour* colourOf(uint32_t VC::*field) {
@@ -103,9 +106,13 @@ RGBData tripleOf(uint32_t word) {
     return d;
 }
 
-int8_t byteOf(int32_t v) { return static_cast<int8_t>(v); }
+int8_t byteOf(int32_t v) {
+    return static_cast<int8_t>(v);
+}
 
-gfx::Color colourWord(uint32_t c) { return colorByCOLORREF(static_cast<COLORREF>(c)); }
+gfx::Color colourWord(uint32_t c) {
+    return colorByCOLORREF(static_cast<COLORREF>(c));
+}
 
 } // namespace
 
@@ -157,7 +164,8 @@ void QPVSystermSettingViewController::viewDidDisappear(bool animated) {
 void QPVSystermSettingViewController::CreateTableAndToolbar(const ui::Rect& rect) {
     view()->setBackgroundColor(colourWord(QPVIsBlackTheme() ? 0x1D1D1D : 0xF5F5F5));
     m_tvMenu = std::make_shared<ui::TableView>(
-        ui::Rect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 64), ui::TableViewStyle::Grouped);
+        ui::Rect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 64),
+        ui::TableViewStyle::Grouped);
     m_tvMenu->setDelegate(this);
     m_tvMenu->setDataSource(this);
     m_tvMenu->setBackgroundColor(ui::TableView::groupTableViewBackgroundColor());
@@ -254,8 +262,8 @@ void QPVSystermSettingViewController::LoadAndSaveFile(bool bLoad) {
         g_pDisplayObj->SetSize();
 }
 
-void QPVSystermSettingViewController::AddSwitch(uint32_t nKind, QPVMyTableData::Field field, const std::string& name,
-                                                Rows& rows) {
+void QPVSystermSettingViewController::AddSwitch(uint32_t nKind, QPVMyTableData::Field field,
+                                                const std::string& name, Rows& rows) {
     auto row = std::make_shared<QPVMyTableData>();
     row->m_nFlag = nKind | static_cast<uint32_t>(rows.size());
     row->m_nType = field;
@@ -268,8 +276,9 @@ void QPVSystermSettingViewController::AddSwitch(uint32_t nKind, QPVMyTableData::
     rows.push_back(row);
 }
 
-void QPVSystermSettingViewController::AddCombox(uint32_t nKind, QPVMyTableData::Field field, const std::string& name,
-                                                Rows& rows, const std::vector<std::string>& choices) {
+void QPVSystermSettingViewController::AddCombox(uint32_t nKind, QPVMyTableData::Field field,
+                                                const std::string& name, Rows& rows,
+                                                const std::vector<std::string>& choices) {
     auto row = std::make_shared<QPVMyTableData>();
     row->m_nFlag = nKind | static_cast<uint32_t>(rows.size());
     row->m_nType = field;
@@ -320,7 +329,8 @@ void QPVSystermSettingViewController::CreateTableViewdata() {
             AddColorset(kColourKind, &(this->*c.field), c.title, m_ayColorSetting);
 }
 
-std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewSwitch(const QPVMyTableData& row, int8_t value) {
+std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewSwitch(const QPVMyTableData& row,
+                                                                         int8_t value) {
     auto box = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 43));
     box->setTag(kContainerTag);
     box->setBackgroundColor(gfx::Color::clear());
@@ -333,13 +343,15 @@ std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewSwitch(const Q
     sw->setTag(static_cast<std::intptr_t>(row.m_nFlag));
     sw->setOn(value != 0, false);
     CUCustomSwitch* raw = sw.get();
-    sw->addTarget(ui::ControlEventValueChanged, [this, raw](ui::Control&, const ui::Event*) { OnSwitchChange(raw); });
+    sw->addTarget(ui::ControlEventValueChanged,
+                  [this, raw](ui::Control&, const ui::Event*) { OnSwitchChange(raw); });
     box->addSubview(sw);
     return box;
 }
 
-std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewTextField(const QPVMyTableData& row, int32_t value,
-                                                                          const std::vector<std::string>& choices) {
+std::shared_ptr<ui::View>
+QPVSystermSettingViewController::getViewTextField(const QPVMyTableData& row, int32_t value,
+                                                  const std::vector<std::string>& choices) {
     auto box = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 43));
     box->setBackgroundColor(gfx::Color::clear());
     box->setOpaque(false);
@@ -356,7 +368,7 @@ std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewTextField(cons
 }
 
 std::shared_ptr<ui::View> QPVSystermSettingViewController::getViewTextField(const QPVMyTableData& row,
-                                                                          uint32_t colour) {
+                                                                            uint32_t colour) {
     auto box = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 43));
     box->setTag(kContainerTag);
     box->setBackgroundColor(gfx::Color::clear());
@@ -385,11 +397,16 @@ int32_t QPVSystermSettingViewController::FindDefaultCombox(const std::vector<std
 
 QPVSystermSettingViewController::Rows* QPVSystermSettingViewController::rowsOfSection(int section) {
     switch (section) {
-    case 0: return &m_ayFenshiKLine;
-    case 1: return &m_ayNetChooseSetting;
-    case 2: return &m_ayReportSetting;
-    case 3: return &m_ayColorSetting;
-    default: return nullptr;
+    case 0:
+        return &m_ayFenshiKLine;
+    case 1:
+        return &m_ayNetChooseSetting;
+    case 2:
+        return &m_ayReportSetting;
+    case 3:
+        return &m_ayColorSetting;
+    default:
+        return nullptr;
     }
 }
 
@@ -404,7 +421,8 @@ QPVMyTableData* QPVSystermSettingViewController::RowOfFlag(uint32_t nFlag) {
 }
 
 ui::TextField* QPVSystermSettingViewController::fieldOfRow(const QPVMyTableData& row) {
-    return row.m_pView ? dynamic_cast<ui::TextField*>(row.m_pView->viewWithTag(static_cast<std::intptr_t>(row.m_nFlag)))
+    return row.m_pView ? dynamic_cast<ui::TextField*>(
+                             row.m_pView->viewWithTag(static_cast<std::intptr_t>(row.m_nFlag)))
                        : nullptr;
 }
 
@@ -413,16 +431,18 @@ int QPVSystermSettingViewController::numberOfRowsInSection(ui::TableView&, int s
     return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-float QPVSystermSettingViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+float QPVSystermSettingViewController::heightForRowAtIndexPath(ui::TableView& table,
+                                                               const ui::IndexPath& ip) {
     const int last = numberOfRowsInSection(table, ip.section) - 1;
     const int32_t kind = ip.row == 0 ? 0 : ip.row == last ? 2 : 1;
     return static_cast<float>(QPVUIBaseStyle::QPVBaseCellHeight(kind));
 }
 
-std::shared_ptr<ui::View> QPVSystermSettingViewController::viewForHeaderInSection(ui::TableView&, int section) {
+std::shared_ptr<ui::View> QPVSystermSettingViewController::viewForHeaderInSection(ui::TableView&,
+                                                                                  int section) {
     static const char* kTitles[] = {"分时K线设置", "网络选择", "报价排名设置", "颜色设置"};
-    auto header =
-        QPVUIBaseStyle::initQPVUIBaseCellSection(nullptr, section >= 0 && section < 4 ? kTitles[section] : "");
+    auto header = QPVUIBaseStyle::initQPVUIBaseCellSection(
+        nullptr, section >= 0 && section < 4 ? kTitles[section] : "");
     if (section == 0) {
         auto reset = std::make_shared<ui::Button>(ui::Rect(153, 3, 133, 38));
         for (unsigned state : {ui::ControlStateNormal, ui::ControlStateHighlighted}) {
@@ -430,14 +450,15 @@ std::shared_ptr<ui::View> QPVSystermSettingViewController::viewForHeaderInSectio
             reset->setBackgroundImage(gfx::Image::named(kResetImage), state);
         }
         reset->setTitleColor(gfx::Color::black());
-        reset->addTarget(ui::ControlEventTouchUpInside, [this](ui::Control&, const ui::Event*) { LoadDefaultParam(); });
+        reset->addTarget(ui::ControlEventTouchUpInside,
+                         [this](ui::Control&, const ui::Event*) { LoadDefaultParam(); });
         header->addSubview(reset);
     }
     return header;
 }
 
-std::shared_ptr<ui::TableViewCell> QPVSystermSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                       const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell>
+QPVSystermSettingViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     Rows* rows = rowsOfSection(ip.section);
     if (!rows || ip.row < 0 || static_cast<std::size_t>(ip.row) >= rows->size())
         return nullptr;
@@ -478,7 +499,8 @@ void QPVSystermSettingViewController::OnOpenCombox(ui::TextField* field) {
     view()->addSubview(chooser);
 }
 
-void QPVSystermSettingViewController::OnComboxSel(uint32_t nComboxID, int32_t nSel, const std::string& nsText) {
+void QPVSystermSettingViewController::OnComboxSel(uint32_t nComboxID, int32_t nSel,
+                                                  const std::string& nsText) {
     QPVMyTableData* row = RowOfFlag(nComboxID);
     if (!row)
         return;

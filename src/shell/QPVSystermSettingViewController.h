@@ -52,7 +52,9 @@ public:
                                                const std::vector<std::string>& choices);
     std::shared_ptr<ui::View> getViewTextField(const QPVMyTableData& row, uint32_t colour);
     static const std::vector<std::string>* getViewCombox(const QPVMyTableData* row);
-    static std::string getViewTitle(const QPVMyTableData* row) { return row ? row->m_strName : std::string(); }
+    static std::string getViewTitle(const QPVMyTableData* row) {
+        return row ? row->m_strName : std::string();
+    }
     static int32_t FindDefaultCombox(const std::vector<std::string>* choices, const std::string* text);
 
     // The row of a flag (controls and choosers carry it), or null.
@@ -71,7 +73,8 @@ public:
     // Table
     int numberOfSectionsInTableView(ui::TableView&) override { return 4; }
     int numberOfRowsInSection(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& ip) override;
     float heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     float heightForHeaderInSection(ui::TableView&, int) override { return 34; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, int section) override;
@@ -89,8 +92,8 @@ public:
 
     // The copies, in the store's order.
     int32_t m_nReflashTime = 0;
-    int8_t m_nKeyboard = 0, m_nLeftPrice = 0, m_nRightRate = 0, m_nWanthead = 0, m_nNotWantCode = 0, m_nClock = 0,
-           m_nWantana = 0, m_nVolume = 0, m_nRightPrice = 0;
+    int8_t m_nKeyboard = 0, m_nLeftPrice = 0, m_nRightRate = 0, m_nWanthead = 0, m_nNotWantCode = 0,
+           m_nClock = 0, m_nWantana = 0, m_nVolume = 0, m_nRightPrice = 0;
     int32_t m_nFontSize = 0;
     std::string m_pFontName;
     int32_t m_nCommFontSize = 0;
@@ -108,11 +111,11 @@ public:
     int32_t m_nReportPositon = 0, m_nReportSplit = 0;
     uint32_t m_nCoordinateColor = 0, m_nTechText = 0, m_nFixTextColor = 0, m_nUpColor = 0, m_nDownColor = 0,
              m_nTitleColor = 0, m_nCompanyColor = 0, m_nGridColor = 0, m_nBackColor = 0, m_nLianBiAxis = 0,
-             m_nLianBi = 0, m_nclWhite = 0, m_nclBuy = 0, m_nclSell = 0, m_nclFenshiPrice = 0, m_nclAvgPrice = 0,
-             m_nclFenshiMid = 0, m_nclFenshiBottomHor = 0, m_nVolumeAxis = 0, m_nclMacdHor = 0, m_nclAvg1 = 0,
-             m_nclAvg2 = 0, m_nclAvg3 = 0, m_nclAvg4 = 0, m_nclAvg5 = 0, m_nInSideBack = 0, m_nInSideGrid = 0,
-             m_nSolidPKline = 0, m_nParamBack = 0, m_nParamBarBack = 0, m_nParamValue = 0, m_nJinE = 0,
-             m_nXianShou = 0, m_nTotalHand = 0;
+             m_nLianBi = 0, m_nclWhite = 0, m_nclBuy = 0, m_nclSell = 0, m_nclFenshiPrice = 0,
+             m_nclAvgPrice = 0, m_nclFenshiMid = 0, m_nclFenshiBottomHor = 0, m_nVolumeAxis = 0,
+             m_nclMacdHor = 0, m_nclAvg1 = 0, m_nclAvg2 = 0, m_nclAvg3 = 0, m_nclAvg4 = 0, m_nclAvg5 = 0,
+             m_nInSideBack = 0, m_nInSideGrid = 0, m_nSolidPKline = 0, m_nParamBack = 0, m_nParamBarBack = 0,
+             m_nParamValue = 0, m_nJinE = 0, m_nXianShou = 0, m_nTotalHand = 0;
     int32_t m_netChoosed = 0;
 
 private:

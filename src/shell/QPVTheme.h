@@ -5,4 +5,6 @@
 
 extern int32_t g_nQPVBlackTitle;
 
-inline bool QPVIsBlackTheme() { return g_nQPVBlackTitle == 1; }
+inline bool QPVIsBlackTheme() {
+    return g_nQPVBlackTitle == 1;
+}

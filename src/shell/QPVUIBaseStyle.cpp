@@ -122,16 +122,21 @@ std::shared_ptr<QPVUiBaseTextField> QPVUIBaseStyle::GetTabelCellSubTextField(int
 
 int32_t QPVUIBaseStyle::GetTabelCellSubViewMode(int32_t nMode) {
     switch (nMode) {
-    case 0: return 0;
-    case -1: return 2;
-    case -2: return 3;
-    default: return 1;
+    case 0:
+        return 0;
+    case -1:
+        return 2;
+    case -2:
+        return 3;
+    default:
+        return 1;
     }
 }
 
 std::shared_ptr<ui::ImageView> QPVUIBaseStyle::GetTabelCellSubViewBG(int32_t nMode) {
     const int32_t low = nMode & 0xFF;
-    const ui::Rect frame = (low >= 0x20 && low <= 0x2F) ? ui::Rect(20, 4, 260, 35) : ui::Rect(100, 6, 180, 30);
+    const ui::Rect frame =
+        (low >= 0x20 && low <= 0x2F) ? ui::Rect(20, 4, 260, 35) : ui::Rect(100, 6, 180, 30);
     auto box = std::make_shared<ui::ImageView>(frame);
     box->setBackgroundColor(gfx::Color::clear());
     box->setOpaque(false);
@@ -147,7 +152,7 @@ void QPVUIBaseStyle::SetDialogBackgroud(ui::View* view, int32_t) {
 }
 
 std::shared_ptr<ui::View> QPVUIBaseStyle::initQPVUIBaseCellSection(ui::View* view, const std::string& title,
-                                                                  int32_t* pBottom) {
+                                                                   int32_t* pBottom) {
     auto header = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 34));
     header->setTag(kSectionHeaderTag);
     header->setOpaque(false);

@@ -11,9 +11,8 @@ QPVUiBaseTextField::QPVUiBaseTextField(const ui::Rect& frame) : ui::TextField(fr
     // first layout so the placeholder label and the side views exist at once.
     setFrame(frame);
     SetTextFieldStyle();
-    addTarget(ui::ControlEventEditingChanged, [this](ui::Control& sender, const ui::Event*) {
-        textFieldChanged(&sender);
-    });
+    addTarget(ui::ControlEventEditingChanged,
+              [this](ui::Control& sender, const ui::Event*) { textFieldChanged(&sender); });
 }
 
 QPVUiBaseTextField::~QPVUiBaseTextField() {

@@ -29,8 +29,8 @@ protected:
         window().addSubview(g_navigationController->view());
         // The bar as the start-up styles it.
         g_navigationController->navigationBar().setBarStyle(ui::BarStyle::Black);
-        g_navigationController->navigationBar().setTintColor(g_nQPVBlackTitle == 1 ? gfx::Color::black()
-                                                                                    : colorByCOLORREF(0xD52609));
+        g_navigationController->navigationBar().setTintColor(
+            g_nQPVBlackTitle == 1 ? gfx::Color::black() : colorByCOLORREF(0xD52609));
         g_pDisplayObj = std::make_unique<QPVCDisplayObject>();
         g_nQPVOpenFirst = 0;
         display();

@@ -80,7 +80,8 @@ TEST_F(NineCellFile, CellsFromTheFileInOrderWithTheirDefaults) {
     EXPECT_EQ(l[4]->m_nID, 3429u);
 
     // A value of four fields: text, number and flag, no sub-block name.
-    auto four = Load("[NineBmp]\nx=QPVCellSearch.png|四|3404|1\n[FirstNineCellBlock]\nReadLineList=QPVCellSearch.png\n");
+    auto four = Load(
+        "[NineBmp]\nx=QPVCellSearch.png|四|3404|1\n[FirstNineCellBlock]\nReadLineList=QPVCellSearch.png\n");
     four->ChangeToExistLevel(QPVCZZNineCell::kFirstBlock, false, -1);
     ASSERT_EQ(four->m_ayButtonList.size(), 1u);
     EXPECT_EQ(four->m_ayButtonList[0]->m_bHaveSub, 1);
@@ -105,8 +106,9 @@ TEST_F(NineCellFile, IntegerLayoutAndTheBlocksOwnCounts) {
     EXPECT_EQ(m->GetSectionTitle("Wide").value_or(""), "宽");
     EXPECT_EQ(m->GetAcrossCount(), 3);
 
-    auto big = Load("[NINECELL_SCREEN_SET]\nAcross=2\nErect=1\n[NineBmp]\na=QPVCellSearch.png|a|1\n"
-                    "[FirstNineCellBlock]\nReadLineList=QPVCellSearch.png|QPVCellSearch.png|QPVCellSearch.png\n");
+    auto big =
+        Load("[NINECELL_SCREEN_SET]\nAcross=2\nErect=1\n[NineBmp]\na=QPVCellSearch.png|a|1\n"
+             "[FirstNineCellBlock]\nReadLineList=QPVCellSearch.png|QPVCellSearch.png|QPVCellSearch.png\n");
     big->ChangeToExistLevel(QPVCZZNineCell::kFirstBlock, false, -1);
     EXPECT_EQ(big->m_ayButtonList[2]->m_rcDraw.top, 416); // beyond the capacity: below the area
 }
@@ -114,7 +116,8 @@ TEST_F(NineCellFile, IntegerLayoutAndTheBlocksOwnCounts) {
 TEST_F(NineCellFile, BadCountsAndMissingPartsGiveAnEmptyOrUnlaidGrid) {
     const char* counts[] = {"0", "-3", "2147483647", "abc", "99999999999"};
     for (const char* c : counts) {
-        auto m = Load(std::string("[NINECELL_SCREEN_SET]\nAcross=") + c + "\nErect=3\n[NineBmp]\na=QPVCellSearch.png|a|1\n"
+        auto m = Load(std::string("[NINECELL_SCREEN_SET]\nAcross=") + c +
+                      "\nErect=3\n[NineBmp]\na=QPVCellSearch.png|a|1\n"
                       "[FirstNineCellBlock]\nReadLineList=QPVCellSearch.png\n");
         m->ChangeToExistLevel(QPVCZZNineCell::kFirstBlock, false, -1);
         ASSERT_EQ(m->m_ayButtonList.size(), 1u) << c;
@@ -122,7 +125,8 @@ TEST_F(NineCellFile, BadCountsAndMissingPartsGiveAnEmptyOrUnlaidGrid) {
         Draw(*m);
         EXPECT_FALSE(m->Click(1, {50, 50})) << c;
     }
-    for (const char* ini : {"", "[NineBmp]\n", "[FirstNineCellBlock]\nReadLineList=|||\n", "garbage\n\x01\x02"}) {
+    for (const char* ini :
+         {"", "[NineBmp]\n", "[FirstNineCellBlock]\nReadLineList=|||\n", "garbage\n\x01\x02"}) {
         auto m = Load(ini);
         m->ChangeToExistLevel(QPVCZZNineCell::kFirstBlock, true, -1);
         EXPECT_TRUE(m->m_ayButtonList.empty());

@@ -1,9 +1,9 @@
 // The colour editor: its fields, bars and sheet as the settings screen uses
 // them, tapped and typed through the key window.
+#include "shell/QPVColorSetSubView.h"
 #include "platform/testing/UiTest.h"
 #include "platform/ui/ActionSheet.h"
 #include "shell/QPVColorSetSheet.h"
-#include "shell/QPVColorSetSubView.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST(ColourBars, FiveLinesPerPointFromTwoInTheColourOfTheOthers) {
     EXPECT_EQ(lines[0].color, 0x00003456u);
     EXPECT_EQ(lines[1].color, 0x00023456u);  // 2.55 cut to 2
     EXPECT_EQ(lines[99].color, 0x00FC3456u); // 252.45 cut to 252
-    EXPECT_EQ(QPVColorDrawView::BarLines(ui::Rect(0, 0, 23, 16), 0x00123456, 3)[50].color, 0x00123400u | 127u);
+    EXPECT_EQ(QPVColorDrawView::BarLines(ui::Rect(0, 0, 23, 16), 0x00123456, 3)[50].color,
+              0x00123400u | 127u);
     // Narrower than 4 points: the border alone.
     EXPECT_TRUE(QPVColorDrawView::BarLines(ui::Rect(0, 0, 3.9f, 16), 0xFFFFFF, 2).empty());
 }

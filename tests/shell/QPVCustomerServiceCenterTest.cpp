@@ -15,7 +15,9 @@ namespace {
 class ServicePages : public HomeTest {
 protected:
     QPVCustomerServiceCenter* List() { return dynamic_cast<QPVCustomerServiceCenter*>(TopScreen()); }
-    QPVServiceDetailViewController* Page() { return dynamic_cast<QPVServiceDetailViewController*>(TopScreen()); }
+    QPVServiceDetailViewController* Page() {
+        return dynamic_cast<QPVServiceDetailViewController*>(TopScreen());
+    }
     void SetDebug(int on) {
         g_pDefStyle->m_pParam->SetDebugInfo(on);
         g_pDefStyle->InitStyle();

@@ -1,10 +1,10 @@
 // The action-sheet menu, the busy overlay and the settings cell as a screen
 // uses them: tapped through the key window, on the virtual clock.
+#include "shell/QPVMyMenuActionSheet.h"
 #include "platform/testing/UiTest.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "shell/CMyTimerView.h"
-#include "shell/QPVMyMenuActionSheet.h"
 #include "shell/QPVMyMenuView.h"
 #include "shell/QPVMyTableViewCellEx.h"
 
@@ -17,7 +17,9 @@ public:
     MenuOwner() : ui::View(ui::Rect(0, 64, 320, 416)) {}
     std::vector<std::pair<uint32_t, uint32_t>> chosen; // sheet id, item id
     std::vector<uint32_t> closed;
-    void OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) override { chosen.emplace_back(nSheetID, item.m_nID); }
+    void OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) override {
+        chosen.emplace_back(nSheetID, item.m_nID);
+    }
     void OnMenuClosed(uint32_t nSheetID) override { closed.push_back(nSheetID); }
 };
 

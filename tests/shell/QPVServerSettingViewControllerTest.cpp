@@ -40,7 +40,9 @@ protected:
         core::RunLoop::processEvents();
         HomeTest::tearDownPlatform();
     }
-    QPVServerSettingViewController* Screen() { return dynamic_cast<QPVServerSettingViewController*>(TopScreen()); }
+    QPVServerSettingViewController* Screen() {
+        return dynamic_cast<QPVServerSettingViewController*>(TopScreen());
+    }
     QPVAddAndDelectServerIp* Editor() { return dynamic_cast<QPVAddAndDelectServerIp*>(TopScreen()); }
     void Open() {
         TapCell("系统设置");
@@ -60,7 +62,7 @@ protected:
     }
     List Stored(const char* key) {
         g_pServerInfo->ForgetAddrPList();
-        return key == std::string(g_nskIndexSelect) ? g_pServerInfo->GetSelectListByPlist()
+        return key == std::string(g_nskIndexSelect)  ? g_pServerInfo->GetSelectListByPlist()
                : key == std::string(g_nskOpenSelect) ? g_pServerInfo->GetOpenTyleListByPlist()
                : key == std::string(g_nskIPstr)      ? g_pServerInfo->InitDefaultAddr(false)
                                                      : g_pServerInfo->InitDefaultPort(false);
@@ -245,7 +247,8 @@ TEST_F(ServerSettings, TheListEditorKeepsTheChoiceOnItsServer) {
     display();
     ASSERT_TRUE(Editor());
     EXPECT_EQ(Editor()->title(), "增减服务器及端口");
-    for (const char* t : {"服务器地址", "端口地址", "服务器0:  10.0.0.1", "端口1:  8001", "添加服务器地址", "添加端口地址"})
+    for (const char* t :
+         {"服务器地址", "端口地址", "服务器0:  10.0.0.1", "端口1:  8001", "添加服务器地址", "添加端口地址"})
         EXPECT_TRUE(findText(t)) << t;
     snapshot("server_list_editor");
     auto& table = *Editor()->ipTable;
@@ -269,7 +272,8 @@ TEST_F(ServerSettings, TheListEditorKeepsTheChoiceOnItsServer) {
         ASSERT_TRUE(first && third);
         const ui::Rect grip = first->reorderControlRect();
         const ui::Point from = first->convertPointToView(ui::Point(grip.midX(), grip.midY()), nullptr);
-        const ui::Point to = third->convertPointToView(ui::Point(grip.midX(), third->bounds().height() - 4), nullptr);
+        const ui::Point to =
+            third->convertPointToView(ui::Point(grip.midX(), third->bounds().height() - 4), nullptr);
         drag(from, to, 12);
         display();
     }
@@ -277,7 +281,8 @@ TEST_F(ServerSettings, TheListEditorKeepsTheChoiceOnItsServer) {
     EXPECT_EQ(g_nFixJYAddrIndex, 0);
     EXPECT_EQ(g_nFixHQAddrIndex, 2);
     // A row cannot move below the row that adds, nor into the other section.
-    EXPECT_EQ(table.delegate()->targetIndexPathForMoveFromRowAtIndexPath(table, {0, 0}, {1, 1}), ui::IndexPath(0, 2));
+    EXPECT_EQ(table.delegate()->targetIndexPathForMoveFromRowAtIndexPath(table, {0, 0}, {1, 1}),
+              ui::IndexPath(0, 2));
     // A configured port deleted comes back at the end with the next merge.
     table.dataSource()->commitEditingStyle(table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(1, 0));
     EXPECT_EQ(Stored(g_nskDKstr), (List{"8001", "7778"}));

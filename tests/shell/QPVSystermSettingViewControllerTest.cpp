@@ -44,7 +44,8 @@ protected:
     // The control of a row, brought on screen.
     template <class T> T* Control(int section, int row) {
         auto* s = Screen();
-        s->m_tvMenu->scrollToRowAtIndexPath(ui::IndexPath(section, row), ui::TableViewScrollPosition::Middle, false);
+        s->m_tvMenu->scrollToRowAtIndexPath(ui::IndexPath(section, row), ui::TableViewScrollPosition::Middle,
+                                            false);
         display();
         const auto& rows = *s->rowsOfSection(section);
         return dynamic_cast<T*>(rows[static_cast<std::size_t>(row)]->m_pView->subviews().front().get());
@@ -66,12 +67,12 @@ protected:
 TEST_F(QuoteSettings, StoredValuesLoadCheckedAndTheWriteBackSubsetIsSaved) {
     StartHome();
     auto& p = Store();
-    p.SetGifUpColor({300, 0, 0});       // out of range: the fallback
+    p.SetGifUpColor({300, 0, 0}); // out of range: the fallback
     p.SetGifDownColor({1, 2, 3});
-    p.SetReportSelType(7);               // outside 0..3: 1
-    p.SetGifRightRate(1);                // no row, written back
-    p.SetGifWanthead(1);                 // no row, not written back
-    p.SetValue("LIANBI", "9,9,9");       // read only
+    p.SetReportSelType(7);         // outside 0..3: 1
+    p.SetGifRightRate(1);          // no row, written back
+    p.SetGifWanthead(1);           // no row, not written back
+    p.SetValue("LIANBI", "9,9,9"); // read only
     p.SetGifClock(0);
     Open();
     auto* s = Screen();

@@ -1,13 +1,13 @@
 // The shared styles, the styled text field, the helpers on strings and the
 // keyboard-closing views, read back from the views they build and tapped
 // through the key window.
+#include "shell/QPVUIBaseStyle.h"
 #include "platform/testing/UiTest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "shell/QPVCategories.h"
 #include "shell/QPVTheme.h"
 #include "shell/QPVUIBaseKeybordView.h"
-#include "shell/QPVUIBaseStyle.h"
 #include "shell/QPVUiBaseTextField.h"
 #include "widgets/MCInputField.h"
 #include "widgets/NumberKeyboard.h"
@@ -38,8 +38,8 @@ TEST(StringHelpers, FloatTextAndTokens) {
         int n;
         const char* text;
     } cases[] = {
-        {0.0005, 2, "0"}, {0.001, 2, "0.00"}, {0.004, 2, "0.00"}, {-3.5, 1, "0"},
-        {12.345, 1, "12.3"}, {7, 0, "7"}, {150, -3, "150"}, {50, -3, "0"},
+        {0.0005, 2, "0"},    {0.001, 2, "0.00"}, {0.004, 2, "0.00"}, {-3.5, 1, "0"},
+        {12.345, 1, "12.3"}, {7, 0, "7"},        {150, -3, "150"},   {50, -3, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stringFromfloatValue(c.v, c.n), c.text) << c.v << " " << c.n;

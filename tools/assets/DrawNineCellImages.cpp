@@ -47,31 +47,31 @@ struct Cell {
 };
 
 const std::vector<Cell> kCells = {
-    {"QPVCellUserStock", "自", &kQuote, Mark::Line},   {"QPVCellIndexTrend", "势", &kQuote, Mark::Line},
-    {"QPVCellRanking", "排", &kQuote, Mark::Bars},     {"QPVCellSearch", "查", &kQuote, Mark::Dot},
-    {"QPVCellRecent", "览", &kQuote, Mark::Dot},       {"QPVCellMarket", "板", &kMarket, Mark::Bars},
-    {"QPVCellNews", "讯", &kNews, Mark::Dot},          {"QPVCellFundList", "基", &kFund, Mark::Coin},
-    {"QPVCellFundRank", "榜", &kFund, Mark::Bars},     {"QPVCellTrade", "交", &kTrade, Mark::Arrow},
-    {"QPVCellFundTrade", "金", &kFund, Mark::Arrow},   {"QPVCellSetting", "设", &kSetting, Mark::Dot},
-    {"QPVCellSHA", "沪", &kMarket, Mark::Line},        {"QPVCellSZA", "深", &kMarket, Mark::Line},
-    {"QPVCellSHIndex", "指", &kMarket, Mark::Line},    {"QPVCellSZIndex", "成", &kMarket, Mark::Line},
-    {"QPVCellHSMarket", "市", &kMarket, Mark::Bars},   {"QPVCellHKMarket", "港", &kMarket, Mark::Bars},
-    {"QPVCellIndustry", "业", &kMarket, Mark::Bars},   {"QPVCellConcept", "新", &kMarket, Mark::Bars},
-    {"QPVCellFlash", "快", &kNews, Mark::Dot},         {"QPVCellLogin", "登", &kTrade, Mark::Dot},
-    {"QPVCellBuy", "买", &kQuote, Mark::Arrow},        {"QPVCellSell", "卖", &kFund, Mark::Arrow},
-    {"QPVCellWithdraw", "撤", &kTrade, Mark::Arrow},   {"QPVCellQuery", "查", &kQuery, Mark::Bars},
-    {"QPVCellBank", "转", &kBank, Mark::Coin},         {"QPVCellPassword", "密", &kTrade, Mark::Dot},
-    {"QPVCellLogout", "退", &kSetting, Mark::Arrow},   {"QPVCellBankIn", "入", &kBank, Mark::Arrow},
-    {"QPVCellBankOut", "出", &kBank, Mark::Arrow},     {"QPVCellBankFlow", "流", &kBank, Mark::Bars},
-    {"QPVCellBalance", "余", &kBank, Mark::Coin},      {"QPVCellFunds", "资", &kQuery, Mark::Coin},
-    {"QPVCellHold", "股", &kQuery, Mark::Bars},        {"QPVCellOrders", "委", &kQuery, Mark::Dot},
-    {"QPVCellDeals", "成", &kQuery, Mark::Dot},        {"QPVCellHisDeals", "历", &kQuery, Mark::Line},
-    {"QPVCellMoneyFlow", "明", &kQuery, Mark::Coin},   {"QPVCellDelivery", "交", &kQuery, Mark::Line},
-    {"QPVCellAllot", "配", &kQuery, Mark::Dot},        {"QPVCellHolder", "东", &kQuery, Mark::Dot},
-    {"QPVCellFundSub", "认", &kFund, Mark::Coin},      {"QPVCellFundBuy", "申", &kFund, Mark::Arrow},
-    {"QPVCellFundRedeem", "赎", &kFund, Mark::Arrow},  {"QPVCellFundSwitch", "换", &kFund, Mark::Arrow},
-    {"QPVCellFundOrders", "委", &kFund, Mark::Dot},    {"QPVCellFundCancel", "撤", &kFund, Mark::Arrow},
-    {"QPVCellFundHold", "持", &kFund, Mark::Bars},     {"QPVCellFundOpen", "开", &kFund, Mark::Dot},
+    {"QPVCellUserStock", "自", &kQuote, Mark::Line},  {"QPVCellIndexTrend", "势", &kQuote, Mark::Line},
+    {"QPVCellRanking", "排", &kQuote, Mark::Bars},    {"QPVCellSearch", "查", &kQuote, Mark::Dot},
+    {"QPVCellRecent", "览", &kQuote, Mark::Dot},      {"QPVCellMarket", "板", &kMarket, Mark::Bars},
+    {"QPVCellNews", "讯", &kNews, Mark::Dot},         {"QPVCellFundList", "基", &kFund, Mark::Coin},
+    {"QPVCellFundRank", "榜", &kFund, Mark::Bars},    {"QPVCellTrade", "交", &kTrade, Mark::Arrow},
+    {"QPVCellFundTrade", "金", &kFund, Mark::Arrow},  {"QPVCellSetting", "设", &kSetting, Mark::Dot},
+    {"QPVCellSHA", "沪", &kMarket, Mark::Line},       {"QPVCellSZA", "深", &kMarket, Mark::Line},
+    {"QPVCellSHIndex", "指", &kMarket, Mark::Line},   {"QPVCellSZIndex", "成", &kMarket, Mark::Line},
+    {"QPVCellHSMarket", "市", &kMarket, Mark::Bars},  {"QPVCellHKMarket", "港", &kMarket, Mark::Bars},
+    {"QPVCellIndustry", "业", &kMarket, Mark::Bars},  {"QPVCellConcept", "新", &kMarket, Mark::Bars},
+    {"QPVCellFlash", "快", &kNews, Mark::Dot},        {"QPVCellLogin", "登", &kTrade, Mark::Dot},
+    {"QPVCellBuy", "买", &kQuote, Mark::Arrow},       {"QPVCellSell", "卖", &kFund, Mark::Arrow},
+    {"QPVCellWithdraw", "撤", &kTrade, Mark::Arrow},  {"QPVCellQuery", "查", &kQuery, Mark::Bars},
+    {"QPVCellBank", "转", &kBank, Mark::Coin},        {"QPVCellPassword", "密", &kTrade, Mark::Dot},
+    {"QPVCellLogout", "退", &kSetting, Mark::Arrow},  {"QPVCellBankIn", "入", &kBank, Mark::Arrow},
+    {"QPVCellBankOut", "出", &kBank, Mark::Arrow},    {"QPVCellBankFlow", "流", &kBank, Mark::Bars},
+    {"QPVCellBalance", "余", &kBank, Mark::Coin},     {"QPVCellFunds", "资", &kQuery, Mark::Coin},
+    {"QPVCellHold", "股", &kQuery, Mark::Bars},       {"QPVCellOrders", "委", &kQuery, Mark::Dot},
+    {"QPVCellDeals", "成", &kQuery, Mark::Dot},       {"QPVCellHisDeals", "历", &kQuery, Mark::Line},
+    {"QPVCellMoneyFlow", "明", &kQuery, Mark::Coin},  {"QPVCellDelivery", "交", &kQuery, Mark::Line},
+    {"QPVCellAllot", "配", &kQuery, Mark::Dot},       {"QPVCellHolder", "东", &kQuery, Mark::Dot},
+    {"QPVCellFundSub", "认", &kFund, Mark::Coin},     {"QPVCellFundBuy", "申", &kFund, Mark::Arrow},
+    {"QPVCellFundRedeem", "赎", &kFund, Mark::Arrow}, {"QPVCellFundSwitch", "换", &kFund, Mark::Arrow},
+    {"QPVCellFundOrders", "委", &kFund, Mark::Dot},   {"QPVCellFundCancel", "撤", &kFund, Mark::Arrow},
+    {"QPVCellFundHold", "持", &kFund, Mark::Bars},    {"QPVCellFundOpen", "开", &kFund, Mark::Dot},
     {"QPVCellFundBonus", "红", &kFund, Mark::Coin},
 };
 
@@ -143,7 +143,8 @@ void tile(Context& g, const Cell& cell) {
     g.saveGState();
     roundedRect(g, r, 11);
     g.clip();
-    g.drawLinearGradient(Gradient::twoColor(cell.group->top, cell.group->bottom), {0, r.minY()}, {0, r.maxY()});
+    g.drawLinearGradient(Gradient::twoColor(cell.group->top, cell.group->bottom), {0, r.minY()},
+                         {0, r.maxY()});
     // The sheen: a light arc over the upper half.
     g.beginPath();
     g.addEllipseInRect(Rect(r.minX() - 16, r.minY() - 30, r.size.width + 32, 52));
