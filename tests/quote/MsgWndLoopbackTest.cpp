@@ -14,6 +14,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Recorder.h"
 #include "quote/QPVCReportBase.h"
+#include "quote/QPVCTraceBottomBox.h"
 #include "quote/QPVRealInfoF10.h"
 #include "quotesim/QuoteServer.h"
 #include "quotesim/QuoteService.h"
@@ -258,6 +259,15 @@ TEST_F(MsgWndLoopback, ChartPagesSwitchedByMenuIdsTechAndSwipes) {
         EXPECT_EQ(CodeOf(hw->GetCurrentStock()), CodeOf(&stock));
         auto canvas = tv.Paint(320, 416);
         Snapshot(*canvas, "msgwnd_intraday_" + theme);
+        // A double tap on the bottom box's price opens an order at that price.
+        const QPVCVraRect b = hw->GetTraceBottom()->GetRect();
+        const QPVCVraRect price = QPVPriceCellRect(hw->GetTraceBottom()->m_MaiMaiPrice);
+        ASSERT_FALSE(QPVIsRectEmpty(&price));
+        tv.DoubleTap({(price.left + price.right) / 2, (price.top + price.bottom) / 2});
+        EXPECT_EQ(sink->Count(QPV_BACK_PRICE_TAPPED), 1);
+        EXPECT_GT(sink->price.m_dPrice, 0.0);
+        tv.DoubleTap({b.left + 2, b.top - 40});
+        EXPECT_EQ(sink->Count(QPV_BACK_PRICE_TAPPED), 1) << "a double tap on the chart is not an order";
 
         // The K-line page of the same stock: kind 1.
         hw->OnTech();
