@@ -89,6 +89,14 @@ void QPVAppObj::SetServerOverride(std::string quoteHost, int32_t quotePort, std:
 
 ui::NavigationController* QPVAppObj::GetShareNGController() { return g_navigationController.get(); }
 
+void QPVAppObj::willShowViewController(ui::NavigationController& nav, ui::ViewController& vc, bool animated) {
+    (void)nav;
+    (void)vc;
+    (void)animated;
+    g_nIndexViewHeight = 44;
+    g_nToolbarHeight = 0;
+}
+
 int QPVAppObj::callService(const QPVLaunchDict* pDict, QWCallServiceDelegate* pDelegate) {
     QPVCMacFilePath::WriteLog("callService: withDelegate:");
     return InitWithApp(pDict, pDelegate);

@@ -27,12 +27,12 @@ using QPVLaunchDict = std::vector<std::pair<std::string, std::vector<QPVLaunchVa
 // The keyboard-shortcut list.
 extern std::vector<StockInitInfo> g_ayKeyboard;
 
-class QPVAppObj {
+class QPVAppObj : public ui::NavigationControllerDelegate {
 public:
     static constexpr uint32_t kBarTint = 0xD52609;
 
     QPVAppObj();
-    ~QPVAppObj();
+    ~QPVAppObj() override;
     QPVAppObj(const QPVAppObj&) = delete;
     QPVAppObj& operator=(const QPVAppObj&) = delete;
 
@@ -42,6 +42,9 @@ public:
     void deleteQpvObj();
     void OnAllReflush();
     static ui::NavigationController* GetShareNGController();
+    // As a navigation controller's delegate: a screen about to show starts
+    // with the index strip's height and no toolbar.
+    void willShowViewController(ui::NavigationController& nav, ui::ViewController& vc, bool animated) override;
     void showRealtimeAnalyzeView();
     static void closeRealtimeAnalyzeView();
 

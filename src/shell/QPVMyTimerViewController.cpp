@@ -17,6 +17,11 @@ QPVMyTimerViewController::~QPVMyTimerViewController() {
         m_pTimerView->stopAnimating();
 }
 
+QPVMyTimerViewController* QPVMyTimerViewController::FromIphoneKey(int32_t nKey) {
+    return nKey > 0 ? core::IdRegistry::shared().lookupRaw<QPVMyTimerViewController>(static_cast<uint32_t>(nKey))
+                    : nullptr;
+}
+
 void QPVMyTimerViewController::viewDidLoad() {
     QPVUIBaseViewController::viewDidLoad();
     m_cBeSending = 0;

@@ -8,6 +8,7 @@
 
 #include "shell/CMyTimerView.h"
 #include "shell/QPVUIBaseViewController.h"
+#include "platform/core/IdRegistry.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/ProgressView.h"
 
@@ -46,6 +47,10 @@ public:
         (void)delay;
     }
     bool IsBusy() const { return m_pTimerView != nullptr; }
+    // The screen's key in its requests ("IphoneKey"): a 32-bit id that lives
+    // as long as the screen, looked up to the screen or to nothing.
+    int32_t GetIphoneKey() const { return static_cast<int32_t>(m_idKey.id()); }
+    static QPVMyTimerViewController* FromIphoneKey(int32_t nKey);
     bool IsBarRunning() const { return m_proTimer.isValid(); }
 
     float m_maxPos = 0;
@@ -56,4 +61,7 @@ public:
     int32_t m_nTimeOutTicks = kTimeOutTicksBeforeLoad;
     int8_t m_cBeSending = 0;
     std::shared_ptr<CMyTimerView> m_pTimerView;
+
+private:
+    core::RegisteredId m_idKey{this};
 };

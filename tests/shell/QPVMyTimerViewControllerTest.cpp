@@ -137,3 +137,15 @@ TEST_F(Progress, TheOptionsMenuClosingLetsTheScreenTurnAgain) {
     empty->OnOptional();
     EXPECT_EQ(empty->m_cOpenOptional, 0);
 }
+
+TEST_F(Progress, TheIphoneKeyFindsTheScreenWhileItLives) {
+    int32_t key = screen->GetIphoneKey();
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(QPVMyTimerViewController::FromIphoneKey(key), screen.get());
+    auto other = std::make_shared<Sender>("Sender", QPVScreenRequest{});
+    EXPECT_NE(other->GetIphoneKey(), key);
+    int32_t gone = other->GetIphoneKey();
+    other.reset();
+    EXPECT_EQ(QPVMyTimerViewController::FromIphoneKey(gone), nullptr);
+    EXPECT_EQ(QPVMyTimerViewController::FromIphoneKey(0), nullptr);
+}
