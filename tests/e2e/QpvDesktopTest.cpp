@@ -101,12 +101,14 @@ TEST_F(QpvDesktop, TheLauncherTakesClicksAndKeysFromTheXServer) {
                  lsan},
                 dir + "/qpv.log");
     const std::string x = "DISPLAY=" + display + " xdotool ";
+    // A loaded machine may take a while to start it.
     std::string win;
-    for (int i = 0; i < 200 && win.empty(); ++i) {
-        win = run(x + "search --onlyvisible --class qpv 2>/dev/null | head -1");
-        if (win.empty())
-            core::RunLoop::runUntil([] { return false; }, 0.05);
-    }
+    core::RunLoop::runUntil(
+        [&] {
+            win = run(x + "search --onlyvisible --class qpv 2>/dev/null | head -1");
+            return !win.empty();
+        },
+        60);
     ASSERT_FALSE(win.empty()) << "the window never showed";
     win.erase(win.find_last_not_of("\n") + 1);
     EXPECT_NE(run(x + "getwindowgeometry " + win).find("640x960"), std::string::npos);
