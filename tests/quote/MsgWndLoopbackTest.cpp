@@ -265,7 +265,8 @@ TEST_F(MsgWndLoopback, ChartPagesSwitchedByMenuIdsTechAndSwipes) {
         ASSERT_FALSE(QPVIsRectEmpty(&price));
         tv.DoubleTap({(price.left + price.right) / 2, (price.top + price.bottom) / 2});
         EXPECT_EQ(sink->Count(QPV_BACK_PRICE_TAPPED), 1);
-        EXPECT_GT(sink->price.m_dPrice, 0.0);
+        const double tapped = sink->price.m_dPrice; // a packed record: read by value
+        EXPECT_GT(tapped, 0.0);
         tv.DoubleTap({b.left + 2, b.top - 40});
         EXPECT_EQ(sink->Count(QPV_BACK_PRICE_TAPPED), 1) << "a double tap on the chart is not an order";
 
