@@ -1,7 +1,10 @@
 #include "screens/quote/QPVQuoteScreenKinds.h"
 
+#include <cstring>
 #include <optional>
 
+#include "screens/quote/QPVBoutiqueInformationViewController.h"
+#include "screens/quote/QPVStockInfoContentViewController.h"
 #include "screens/quote/QPVStocksListInfoViewController.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellScreens.h"
@@ -19,6 +22,24 @@ std::optional<QPVReportInfo> take(std::unique_ptr<QPVReportInfo> p) {
     return *p;
 }
 
+// An information list of the kind the number asks for: the news menus
+// (with the home-grid cell's menu path) or the F10 menus of the stock.
+std::shared_ptr<ui::ViewController> makeInformation(const QPVScreenRequest& req) {
+    auto page = std::make_shared<QPVBoutiqueInformationViewController>();
+    page->m_nType = req.nQuestType;
+    if (!req.title.empty())
+        page->setTitle(req.title);
+    page->m_pInfoBase->m_sFirstHsString = req.strExtend;
+    if (const StockUserInfo* s = req.wParam.GetStock()) {
+        page->SetStock(s);
+        if (req.nQuestType == 0) {
+            page->m_pInfoBase->m_sStockCode.assign(s->m_ciStockCode.m_cCode, strnlen(s->m_ciStockCode.m_cCode, 6));
+            page->m_pInfoBase->m_sStockName.assign(s->m_cStockName, strnlen(s->m_cStockName, 16));
+        }
+    }
+    return page;
+}
+
 } // namespace
 
 void QPVRegisterQuoteScreens() {
@@ -28,5 +49,10 @@ void QPVRegisterQuoteScreens() {
         hooks.GetUserStockReportInfo = [] { return take(L::GetUserStockReportInfo()); };
     if (!hooks.GetRecentReportInfo)
         hooks.GetRecentReportInfo = [] { return take(L::GetRecentReportInfo()); };
+    registerOnce<QPVBoutiqueInformationViewController>(QPVBoutiqueInformationViewController::kKind, makeInformation);
+    registerOnce<QPVStockInfoContentViewController>(QPVStockInfoContentViewController::kKind,
+                                                    [](const QPVScreenRequest&) {
+                                                        return std::make_shared<QPVStockInfoContentViewController>();
+                                                    });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
 }
