@@ -201,6 +201,7 @@ private:
     // What a push redraws: the scale of every pane.
     struct Scale {
         int32_t price[4];
+        double unit;
         int32_t volume;
         int32_t sub[4];
         bool operator==(const Scale&) const = default;

@@ -310,7 +310,7 @@ QPVCFenshiAnalysis::Scale QPVCFenshiAnalysis::GetScale() const {
         const QPVCDrawBase& a = *m_pPrice->m_pPrice;
         s.price[0] = m_pPrice->m_lMaxDiff;
         s.price[1] = m_pPrice->m_lReference;
-        s.price[2] = static_cast<int32_t>(a.m_fUnitValue * 1000.0);
+        s.unit = a.m_fUnitValue;
         s.price[3] = m_stockInfo.m_lPrevClose;
     }
     if (m_pVolume)

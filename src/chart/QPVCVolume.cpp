@@ -6,6 +6,7 @@
 #include "base/QPVCVraCDC.h"
 #include "chart/QPVCDrawBase.h"
 #include "chart/QPVCPriceAVG.h"
+#include "chart/QPVIntradayCurve.h"
 #include "quote/QPVCMsgWnd.h"
 
 QPVCVolume::QPVCVolume(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd, QPVCPriceAVG* pPrice)
@@ -72,7 +73,7 @@ void QPVCVolume::Draw(QPVCVraCDC* pDC) {
     if (m_pValues && m_pPriceValues && m_lMaxValue > 0) {
         if (split)
             pDC->SetDCAlpha(0.4f);
-        m_pVolume->DrawVolumeBar(pDC, m_nPixelsPerPoint, m_pValues, m_pPriceValues, m_lMaxValue, 0, m_nValueNum);
+        QPVDrawIntradayBars(pDC, *m_pVolume, m_pValues, m_pPriceValues, m_lMaxValue, 0, m_nValueNum);
         if (split)
             pDC->SetDCAlpha(1.0f);
     }
