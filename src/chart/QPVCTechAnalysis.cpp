@@ -356,28 +356,33 @@ void QPVCTechAnalysis::HandleDayData(const StockCompDayDataEx* pData, int32_t nS
         // Held bars before new ones, both in date order (a stable order), so
         // a network bar replaces a held bar of its date and a disk bar never
         // replaces one.
-        std::vector<StockCompDayDataEx> held(m_pData);
+        std::vector<StockCompDayDataEx>& held = m_pData;
         if (!std::is_sorted(held.begin(), held.end(), earlier))
             std::stable_sort(held.begin(), held.end(), earlier);
         if (!std::is_sorted(incoming.begin(), incoming.end(), earlier))
             std::stable_sort(incoming.begin(), incoming.end(), earlier);
-        std::vector<StockCompDayDataEx> out;
-        out.reserve(held.size() + incoming.size());
+        std::vector<StockCompDayDataEx> out(held.size() + incoming.size());
+        std::size_t w = 0;
         auto take = [&](const StockCompDayDataEx& b) {
-            if (!out.empty() && key(out.back()) == key(b)) {
+            if (w > 0 && key(out[w - 1]) == key(b)) {
                 if ((b.GetMessageMask() & kDiskFlag) == 0)
-                    out.back() = b;
+                    out[w - 1] = b;
                 return;
             }
-            out.push_back(b);
+            out[w++] = b;
         };
         std::size_t i = 0, j = 0;
-        while (i < held.size() || j < incoming.size()) {
-            if (j == incoming.size() || (i < held.size() && !earlier(incoming[j], held[i])))
-                take(held[i++]);
-            else
+        while (i < held.size() && j < incoming.size()) {
+            if (earlier(incoming[j], held[i]))
                 take(incoming[j++]);
+            else
+                take(held[i++]);
         }
+        while (i < held.size())
+            take(held[i++]);
+        while (j < incoming.size())
+            take(incoming[j++]);
+        out.resize(w);
         if (!out.empty()) {
             m_pData = std::move(out);
             m_nValueNum = static_cast<int32_t>(m_pData.size());

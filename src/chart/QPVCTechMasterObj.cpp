@@ -205,7 +205,11 @@ void QPVCTechMasterObj::CalculateValueKLine(Bars pData, int32_t nStart, int32_t 
         qpvtech::SlideWindow<int64_t>(
             nStart, nEnd, n, n - 1,
             [&](int32_t j) { return int64_t{pData[static_cast<std::size_t>(j)].m_lClosePrice}; },
-            [&](int32_t j, int64_t s) { out[j] = qpvtech::StoreInt(s / n); });
+            [&](int32_t j, int64_t s) {
+                // A sum within 32 bits divides as 32 bits: the same quotient, faster.
+                out[j] = s >= INT32_MIN && s <= INT32_MAX ? qpvtech::StoreInt(static_cast<int32_t>(s) / n)
+                                                          : qpvtech::StoreInt(s / n);
+            });
     }
 }
 
@@ -225,12 +229,20 @@ void QPVCTechMasterObj::CalculateValueVolume(Bars pData, int32_t nStart, int32_t
         }
         for (int32_t j = nStart; j < std::min(nEnd, n - 1); ++j)
             out[j] = kNoValue;
-        qpvtech::SlideWindow<uint64_t>(
-            nStart, nEnd, n, n - 1,
-            [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; },
-            [&](int32_t j, uint64_t s) {
-                out[j] = qpvtech::StoreInt(static_cast<int64_t>(s / static_cast<uint64_t>(n)));
-            });
+        // A sum that fits 32 bits divides as 32 bits: the same quotient, faster.
+        const auto store = [&](int32_t j, uint64_t s) {
+            out[j] = s <= UINT32_MAX ? qpvtech::StoreInt(static_cast<int64_t>(static_cast<uint32_t>(s) /
+                                                                             static_cast<uint32_t>(n)))
+                                     : qpvtech::StoreInt(static_cast<int64_t>(s / static_cast<uint64_t>(n)));
+        };
+        if (div == 1)
+            qpvtech::SlideWindow<uint64_t>(
+                nStart, nEnd, n, n - 1, [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal}; },
+                store);
+        else
+            qpvtech::SlideWindow<uint64_t>(
+                nStart, nEnd, n, n - 1,
+                [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; }, store);
     }
 }
 
