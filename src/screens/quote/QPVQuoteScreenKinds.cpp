@@ -3,7 +3,9 @@
 #include <cstring>
 #include <optional>
 
+#include "quote/QPVPaimingItem.h"
 #include "screens/quote/QPVBoutiqueInformationViewController.h"
+#include "screens/quote/QPVCategoryPriceViewController.h"
 #include "screens/quote/QPVStockInfoContentViewController.h"
 #include "screens/quote/QPVStocksListInfoViewController.h"
 #include "shell/QPVScreenTable.h"
@@ -49,6 +51,20 @@ void QPVRegisterQuoteScreens() {
         hooks.GetUserStockReportInfo = [] { return take(L::GetUserStockReportInfo()); };
     if (!hooks.GetRecentReportInfo)
         hooks.GetRecentReportInfo = [] { return take(L::GetRecentReportInfo()); };
+    if (!hooks.GetMarketMenu)
+        hooks.GetMarketMenu = [](QPVCMenuData& menu, uint16_t nMarket) {
+            return QPVPaimingItem::GetMarketMenu(&menu, nMarket);
+        };
+    registerOnce<QPVCategoryPriceViewController>(QPVCategoryPriceViewController::kKind, [](const QPVScreenRequest& req) {
+        auto page = std::make_shared<QPVCategoryPriceViewController>();
+        page->SetMenuData(req.wParam.GetMenu());
+        if (req.bFlag) {
+            page->setM_bUseOutSideName(true);
+            if (!req.title.empty())
+                page->setTitle(req.title);
+        }
+        return page;
+    });
     registerOnce<QPVBoutiqueInformationViewController>(QPVBoutiqueInformationViewController::kKind, makeInformation);
     registerOnce<QPVStockInfoContentViewController>(QPVStockInfoContentViewController::kKind,
                                                     [](const QPVScreenRequest&) {
