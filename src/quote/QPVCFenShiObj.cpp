@@ -13,7 +13,8 @@
 
 // ==================================================================== container
 
-QPVCFenShiObj::QPVCFenShiObj(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd) : QPVCBase(rect, pMsgWnd, nullptr) {
+QPVCFenShiObj::QPVCFenShiObj(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd)
+    : QPVCBase(rect, pMsgWnd, nullptr) {
     QPVChartPageMaker& maker = QPVChartPageMaker::Get();
     m_pFenSelObj = maker.MakeFenshiPage(rect, pMsgWnd);
     maker.SetSplPos(*m_pFenSelObj, 0);
@@ -41,11 +42,16 @@ void QPVCFenShiObj::SetPageType(int32_t nType, bool bRefresh) {
 
 QPVCBase* QPVCFenShiObj::GetCurrentPage() const {
     switch (m_nPageType) {
-    case QPV_PAGE_FENSHI: return m_pFenSelObj.get();
-    case QPV_PAGE_TECH: return m_pTechSelObj.get();
-    case QPV_PAGE_REPORT: return m_pReport.get();
-    case QPV_PAGE_REALINFO: return m_pRealInfo.get();
-    default: return nullptr;
+    case QPV_PAGE_FENSHI:
+        return m_pFenSelObj.get();
+    case QPV_PAGE_TECH:
+        return m_pTechSelObj.get();
+    case QPV_PAGE_REPORT:
+        return m_pReport.get();
+    case QPV_PAGE_REALINFO:
+        return m_pRealInfo.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -186,9 +192,15 @@ int QPVCFenShiObj::OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock) {
     };
 
     switch (nMenuID) {
-    case 2676: SetPageType(QPV_PAGE_TECH, true); break;
-    case 2677: SetPageType(QPV_PAGE_REPORT, true); break;
-    case 2679: SetPageType(QPV_PAGE_REALINFO, true); break;
+    case 2676:
+        SetPageType(QPV_PAGE_TECH, true);
+        break;
+    case 2677:
+        SetPageType(QPV_PAGE_REPORT, true);
+        break;
+    case 2679:
+        SetPageType(QPV_PAGE_REALINFO, true);
+        break;
     case 2675: {
         SetPageType(QPV_PAGE_FENSHI, true);
         if (!pStock)
@@ -203,7 +215,8 @@ int QPVCFenShiObj::OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock) {
             nMenuID = (type & 0x0F00) == 0x0100 ? 1710 : 1719;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 
     if (nMenuID >= 1738 && nMenuID <= 1748) {
@@ -214,9 +227,26 @@ int QPVCFenShiObj::OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock) {
 
     switch (nMenuID) {
     case 22:
-    case 1677: case 1678: case 1679: case 1680: case 1681: case 1682: case 1683: case 1684: case 1685:
-    case 1686: case 1687: case 1688: case 1689: case 1690: case 1691: case 1692: case 1693: case 1694:
-    case 1695: case 1696:
+    case 1677:
+    case 1678:
+    case 1679:
+    case 1680:
+    case 1681:
+    case 1682:
+    case 1683:
+    case 1684:
+    case 1685:
+    case 1686:
+    case 1687:
+    case 1688:
+    case 1689:
+    case 1690:
+    case 1691:
+    case 1692:
+    case 1693:
+    case 1694:
+    case 1695:
+    case 1696:
         SetPageType(QPV_PAGE_TECH, true);
         maker.SetTechAnaObj(*m_pTechSelObj, nMenuID);
         SetSize();
@@ -238,12 +268,25 @@ int QPVCFenShiObj::OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock) {
         SetPageType(QPV_PAGE_FENSHI, true);
         SetData();
         break;
-    case 1658: case 1659: case 1660: case 1661: case 1662: case 1663: case 1664:
+    case 1658:
+    case 1659:
+    case 1660:
+    case 1661:
+    case 1662:
+    case 1663:
+    case 1664:
         SetPageType(QPV_PAGE_TECH, true);
         maker.OnF8(*m_pTechSelObj, static_cast<int32_t>(nMenuID) - 1658);
         setP(0);
         break;
-    case 1700: case 1703: case 1705: case 1711: case 1712: case 1714: case 1715: case 1721:
+    case 1700:
+    case 1703:
+    case 1705:
+    case 1711:
+    case 1712:
+    case 1714:
+    case 1715:
+    case 1721:
         chart(1, 0);
         SetPageType(QPV_PAGE_FENSHI, true);
         setP(0);
@@ -259,16 +302,34 @@ int QPVCFenShiObj::OnMenuMsg(uint32_t nMenuID, const StockUserInfo* pStock) {
         SetPageType(QPV_PAGE_FENSHI, true);
         setP(0);
         break;
-    case 1707: case 1716: chart(1, 3); SetPageType(QPV_PAGE_FENSHI, true); setP(3); break;
-    case 1708: case 1717: chart(1, 4); SetPageType(QPV_PAGE_FENSHI, true); setP(4); break;
-    case 1709: case 1718: chart(1, 5); SetPageType(QPV_PAGE_FENSHI, true); setP(5); break;
+    case 1707:
+    case 1716:
+        chart(1, 3);
+        SetPageType(QPV_PAGE_FENSHI, true);
+        setP(3);
+        break;
+    case 1708:
+    case 1717:
+        chart(1, 4);
+        SetPageType(QPV_PAGE_FENSHI, true);
+        setP(4);
+        break;
+    case 1709:
+    case 1718:
+        chart(1, 5);
+        SetPageType(QPV_PAGE_FENSHI, true);
+        setP(5);
+        break;
     case 1710:
     case 1719:
         chart(1, 0);
         setP(0);
         break;
-    case 1720: break;
-    default: setP(0); break;
+    case 1720:
+        break;
+    default:
+        setP(0);
+        break;
     }
     return 0;
 }

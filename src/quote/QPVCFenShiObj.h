@@ -59,8 +59,9 @@ public:
     // Deferred: the page asks 0.05 s after the last call, for the stock of
     // that call; every stock goes on the recent list at once.
     int RequestData(const StockUserInfo* pStock) override;
-    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex, std::vector<std::vector<char>>* ayReqData,
-                       std::vector<int32_t>* ayReqLen, std::vector<const StockUserInfo*>* ayStock) override;
+    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
+                       std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                       std::vector<const StockUserInfo*>* ayStock) override;
     bool IsRequestPending() const { return static_cast<bool>(m_Timer); }
     int32_t GetFiredRequests() const { return iTimer; }
 
@@ -76,7 +77,9 @@ public:
     int OnDblClk(uint32_t nFlags, QPVCVraPoint point) override;
     int OnTwoPointMove(QPVCVraPoint point1, QPVCVraPoint point2) override;
     void SplitterUp(void*) override {}
-    bool IsPanauision() const { return m_DrawRect.right - m_DrawRect.left > m_DrawRect.bottom - m_DrawRect.top; }
+    bool IsPanauision() const {
+        return m_DrawRect.right - m_DrawRect.left > m_DrawRect.bottom - m_DrawRect.top;
+    }
 
     void Draw(QPVCVraCDC* pDC) override;
     // The argument is not used: the rectangle is the window's page area.

@@ -31,7 +31,7 @@ const QPVCHqDataBufferArray_Gvu* Param() {
 bool WantHead() {
     return Param() && Param()->GetGifWanthead() != 0;
 }
-uint32_t StyleColor(uint32_t QPVCDisStyleObj::* field, uint32_t fallback) {
+uint32_t StyleColor(uint32_t QPVCDisStyleObj::*field, uint32_t fallback) {
     return g_pDefStyle ? g_pDefStyle.get()->*field : fallback;
 }
 constexpr int kTitleFontSize = 15;
@@ -41,15 +41,52 @@ struct TechName {
     int32_t id;
 };
 constexpr TechName kTechNames[] = {
-    {"VOLUME", 22}, {"VOL", 22}, {"MACD", 1677}, {"DMI", 1678}, {"DMA", 1679}, {"EXPMA", 1695}, {"TRIX", 1680},
-    {"BRAR", 1681}, {"CR", 1694}, {"VR", 1682}, {"OBV", 1683}, {"ASI", 1684}, {"EMV", 1685}, {"WVAD", 1686},
-    {"RSI", 1687}, {"WR", 1688}, {"W%R", 1688}, {"SAR", 1693}, {"KDJ", 1689}, {"CCI", 1690}, {"ROC", 1691},
-    {"MIKE", 1692}, {"BOLL", 1696}, {"5分钟线", 1658}, {"15分钟线", 1659}, {"30分钟线", 1660},
-    {"60分钟线", 1661}, {"日线", 1662}, {"周线", 1663}, {"月线", 1664}, {"上证１８０指数", 1700},
-    {"上证Ａ股走势", 1705}, {"上证Ｂ股走势", 1706}, {"上证ＡＤＬ指标", 1707}, {"上证多空指标", 1708},
-    {"上证买卖力道", 1709}, {"上证走势", 1703}, {"沪深300", 1721}, {"深证领先指标", 1713},
-    {"深证Ａ股走势", 1714}, {"深证Ｂ股走势", 1715}, {"深证综指走势", 1711}, {"深证成指走势", 1712},
-    {"深证ＡＤＬ指标", 1716}, {"深证多空指标", 1717}, {"深证买卖力道", 1718},
+    {"VOLUME", 22},
+    {"VOL", 22},
+    {"MACD", 1677},
+    {"DMI", 1678},
+    {"DMA", 1679},
+    {"EXPMA", 1695},
+    {"TRIX", 1680},
+    {"BRAR", 1681},
+    {"CR", 1694},
+    {"VR", 1682},
+    {"OBV", 1683},
+    {"ASI", 1684},
+    {"EMV", 1685},
+    {"WVAD", 1686},
+    {"RSI", 1687},
+    {"WR", 1688},
+    {"W%R", 1688},
+    {"SAR", 1693},
+    {"KDJ", 1689},
+    {"CCI", 1690},
+    {"ROC", 1691},
+    {"MIKE", 1692},
+    {"BOLL", 1696},
+    {"5分钟线", 1658},
+    {"15分钟线", 1659},
+    {"30分钟线", 1660},
+    {"60分钟线", 1661},
+    {"日线", 1662},
+    {"周线", 1663},
+    {"月线", 1664},
+    {"上证１８０指数", 1700},
+    {"上证Ａ股走势", 1705},
+    {"上证Ｂ股走势", 1706},
+    {"上证ＡＤＬ指标", 1707},
+    {"上证多空指标", 1708},
+    {"上证买卖力道", 1709},
+    {"上证走势", 1703},
+    {"沪深300", 1721},
+    {"深证领先指标", 1713},
+    {"深证Ａ股走势", 1714},
+    {"深证Ｂ股走势", 1715},
+    {"深证综指走势", 1711},
+    {"深证成指走势", 1712},
+    {"深证ＡＤＬ指标", 1716},
+    {"深证多空指标", 1717},
+    {"深证买卖力道", 1718},
 };
 
 bool InRect(const QPVCVraRect& r, QPVCVraPoint p) {
@@ -122,7 +159,8 @@ const StockUserInfo* QPVCMsgWnd::GetPreviousStock(const StockUserInfo* pStock) c
 }
 
 StockUserInfo* QPVCMsgWnd::GetPositionStock() {
-    if (m_nActivePos < 0 || m_nActivePos >= m_nTotalStock || m_nActivePos >= static_cast<int32_t>(m_psiInfo.size()))
+    if (m_nActivePos < 0 || m_nActivePos >= m_nTotalStock ||
+        m_nActivePos >= static_cast<int32_t>(m_psiInfo.size()))
         return nullptr;
     return &m_psiInfo[static_cast<std::size_t>(m_nActivePos)];
 }
@@ -138,13 +176,13 @@ int32_t QPVCMsgWnd::PageTypeOfMenu(uint32_t nMenuID) {
     return QPV_PAGE_FENSHI;
 }
 
-int QPVCMsgWnd::Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock, const char* pData,
-                       int32_t nLen, int32_t nMask) {
+int QPVCMsgWnd::Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock,
+                       const char* pData, int32_t nLen, int32_t nMask) {
     return Create(rect, nMenuID, pStock, pData, nLen, nMask, PageTypeOfMenu(nMenuID));
 }
 
-int QPVCMsgWnd::Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock, const char* pData,
-                       int32_t nLen, int32_t nMask, int32_t nType) {
+int QPVCMsgWnd::Create(const QPVCVraRect& rect, uint32_t nMenuID, const StockUserInfo* pStock,
+                       const char* pData, int32_t nLen, int32_t nMask, int32_t nType) {
     m_nCmd = static_cast<int32_t>(nMenuID);
     if (!m_vraCDC)
         ChangeDCFontSize();
@@ -269,8 +307,8 @@ void QPVCMsgWnd::SetRect(const QPVCVraRect& rect) {
 }
 
 void QPVCMsgWnd::UpdateRect(const QPVCVraRect& rect, bool bForce) {
-    if (!bForce && rect.left == m_rcWhole.left && rect.top == m_rcWhole.top && rect.right == m_rcWhole.right &&
-        rect.bottom == m_rcWhole.bottom)
+    if (!bForce && rect.left == m_rcWhole.left && rect.top == m_rcWhole.top &&
+        rect.right == m_rcWhole.right && rect.bottom == m_rcWhole.bottom)
         return;
     SetRect(rect);
 }
@@ -332,8 +370,9 @@ void QPVCMsgWnd::Draw(QPVCVraCDC* pDC, const QPVCVraRect& rect, const StockUserI
 
 void QPVCMsgWnd::DrawLog(const char* sz) {
     const QPVCVraRect r = GetRect();
-    QPVCVraCDC::DrawLog(sz, gfx::Rect{{static_cast<float>(r.left), static_cast<float>(r.top)},
-                                      {static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)}});
+    QPVCVraCDC::DrawLog(
+        sz, gfx::Rect{{static_cast<float>(r.left), static_cast<float>(r.top)},
+                      {static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)}});
 }
 
 // ==================================================================== touches
@@ -382,7 +421,8 @@ int QPVCMsgWnd::OnLButtonUp(int32_t nCode, QPVCVraPoint) {
         else
             OnMenuMsg(3440);
         break;
-    default: break;
+    default:
+        break;
     }
     return 1;
 }
@@ -415,14 +455,30 @@ void QPVCMsgWnd::OnMenuMsg(uint32_t nMenuID) {
             p->OnKey(VraMSG{msg, w, l});
     };
     switch (nMenuID) {
-    case 1604: key(257, 33, 0); break;
-    case 1605: key(257, 34, 0); break;
-    case 1650: key(256, 37, 0); break;
-    case 1651: key(256, 39, 0); break;
-    case 1652: key(256, 37, 17); break;
-    case 1653: key(256, 39, 17); break;
-    case 1654: key(256, 38, 0); break;
-    case 1655: key(256, 40, 0); break;
+    case 1604:
+        key(257, 33, 0);
+        break;
+    case 1605:
+        key(257, 34, 0);
+        break;
+    case 1650:
+        key(256, 37, 0);
+        break;
+    case 1651:
+        key(256, 39, 0);
+        break;
+    case 1652:
+        key(256, 37, 17);
+        break;
+    case 1653:
+        key(256, 39, 17);
+        break;
+    case 1654:
+        key(256, 38, 0);
+        break;
+    case 1655:
+        key(256, 40, 0);
+        break;
     case 1607: {
         if (IsReportPage())
             break;
@@ -469,7 +525,8 @@ void QPVCMsgWnd::OnMenuMsg(uint32_t nMenuID) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -526,7 +583,8 @@ int QPVCMsgWnd::GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
     std::shared_ptr<QPVCBase> page = m_pPrice;
     if (!page)
         return 0;
-    return page->GetRequestData(pStock ? pStock : GetCurrentStock(), nPacketIndex, ayReqData, ayReqLen, ayStock);
+    return page->GetRequestData(pStock ? pStock : GetCurrentStock(), nPacketIndex, ayReqData, ayReqLen,
+                                ayStock);
 }
 
 void QPVCMsgWnd::RequestTrace(int32_t nDirection) {

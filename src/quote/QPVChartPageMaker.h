@@ -32,7 +32,8 @@ public:
     virtual void SetLiangBi(QPVCBase& fenshi, int16_t nKind);
     virtual bool IsStockType(const QPVCBase& fenshi, int32_t nKind) const;
     // The intraday page's ticks and last time.
-    virtual void RequestTrace(QPVCBase& fenshi, const StockUserInfo* pStock, int32_t nDirection, int32_t nCount);
+    virtual void RequestTrace(QPVCBase& fenshi, const StockUserInfo* pStock, int32_t nDirection,
+                              int32_t nCount);
     virtual int32_t GetTraceCount(const QPVCBase& fenshi) const;
     virtual std::string GetNewTime(const QPVCBase& fenshi) const;
 

@@ -7,7 +7,8 @@
 #include "base/QPVVraFunc.h"
 #include "quote/QPVCMsgWnd.h"
 
-QPVRealInfoF10::QPVRealInfoF10(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd) : QPVCBase(rect, pMsgWnd, nullptr) {}
+QPVRealInfoF10::QPVRealInfoF10(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd)
+    : QPVCBase(rect, pMsgWnd, nullptr) {}
 
 QPVRealInfoF10::~QPVRealInfoF10() = default;
 

@@ -50,7 +50,8 @@ public:
         return 1;
     }
     int OnKey(const VraMSG& m) override {
-        keys.push_back(std::to_string(m.message) + ":" + std::to_string(m.wParam) + ":" + std::to_string(m.lParam));
+        keys.push_back(std::to_string(m.message) + ":" + std::to_string(m.wParam) + ":" +
+                       std::to_string(m.lParam));
         return 1;
     }
     void Draw(QPVCVraCDC*) override { ++draws; }

@@ -30,15 +30,23 @@ TEST_F(MsgWndHub, CreationPicksThePageAndTheBoxes) {
         int32_t page;
         bool trace, bottom, detail;
     } cases[] = {
-        {2675, 0, 0, 1, true, true, false},  {2675, 5, 0, 1, true, true, false},
-        {2675, 8, 0, 1, false, true, false}, {2675, 1, 0, 1, false, false, true},
-        {2675, 3, 0, 1, false, false, true}, {2675, 9, 0, 1, false, false, true},
-        {2675, 0, 1, 1, false, true, false}, {2675, 10, 0, 1, true, false, false},
-        {2676, 0, 0, 2, true, false, false}, {22, 0, 0, 2, true, false, false},
-        {1662, 1, 0, 2, false, false, false}, {1690, 0, 0, 2, true, false, false},
+        {2675, 0, 0, 1, true, true, false},
+        {2675, 5, 0, 1, true, true, false},
+        {2675, 8, 0, 1, false, true, false},
+        {2675, 1, 0, 1, false, false, true},
+        {2675, 3, 0, 1, false, false, true},
+        {2675, 9, 0, 1, false, false, true},
+        {2675, 0, 1, 1, false, true, false},
+        {2675, 10, 0, 1, true, false, false},
+        {2676, 0, 0, 2, true, false, false},
+        {22, 0, 0, 2, true, false, false},
+        {1662, 1, 0, 2, false, false, false},
+        {1690, 0, 0, 2, true, false, false},
         // The report page keeps the trace box: it draws the list's title.
-        {2677, 0, 0, 3, true, false, false}, {2677, 1, 0, 3, false, false, false},
-        {2679, 0, 0, 6, true, true, false},  {1704, 2, 0, 1, false, false, true},
+        {2677, 0, 0, 3, true, false, false},
+        {2677, 1, 0, 3, false, false, false},
+        {2679, 0, 0, 6, true, true, false},
+        {1704, 2, 0, 1, false, false, true},
     };
     for (const Case& c : cases) {
         SetParam("WANTHEAD", c.wantHead);
@@ -58,7 +66,7 @@ TEST_F(MsgWndHub, IndicatorNamesTakeBothStoredSpellings) {
     struct Case {
         const char* name;
         int32_t id;
-    } cases[] = {{"VOL", 22},   {"VOLUME", 22}, {"WR", 1688},       {"W%R", 1688}, {"MACD", 1677},
+    } cases[] = {{"VOL", 22},    {"VOLUME", 22},    {"WR", 1688},           {"W%R", 1688}, {"MACD", 1677},
                  {"日线", 1662}, {"沪深300", 1721}, {"深证领先指标", 1713}, {"macd", 0},   {"", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(hw->GetTechCmd(c.name), c.id) << c.name;
@@ -79,7 +87,10 @@ TEST_F(MsgWndHub, LayoutBands) {
         int16_t mode;
         int32_t traceH; // 0: no band
         bool bottom;
-    } cases[] = {{2675, 0, h, true}, {2675, 10, h * 3 / 2, false}, {2677, 0, h, false}, {2675, 1, 0, false},
+    } cases[] = {{2675, 0, h, true},
+                 {2675, 10, h * 3 / 2, false},
+                 {2677, 0, h, false},
+                 {2675, 1, 0, false},
                  {2675, 8, 0, true}};
     const QPVCVraRect whole{0, 20, 320, 436};
     for (const Case& c : cases) {
@@ -184,7 +195,8 @@ TEST_F(MsgWndHub, PreviousAndNextStockChain) {
         display->asked.clear();
         hw->OnMenuMsg(c.menu);
         const std::string what = CodeOf(c.current) + " " + std::to_string(c.menu);
-        EXPECT_EQ(display->asked, std::vector<std::string>{(c.menu == 3439 ? "prev " : "next ") + CodeOf(c.current)})
+        EXPECT_EQ(display->asked,
+                  std::vector<std::string>{(c.menu == 3439 ? "prev " : "next ") + CodeOf(c.current)})
             << what;
         if (c.event == "server") {
             EXPECT_EQ(sink->Count(QPV_BACK_LOCAL_NEIGHBOUR), 0) << what;
@@ -209,12 +221,14 @@ TEST_F(MsgWndHub, KeysAndTheDetailModeCycle) {
     Make(2676, 0, &stock);
     for (uint32_t id : {1604u, 1605u, 1650u, 1651u, 1652u, 1653u, 1654u, 1655u})
         hw->OnMenuMsg(id);
-    EXPECT_EQ(maker->tech->keys, (std::vector<std::string>{"257:33:0", "257:34:0", "256:37:0", "256:39:0",
-                                                            "256:37:17", "256:39:17", "256:38:0", "256:40:0"}));
+    EXPECT_EQ(maker->tech->keys,
+              (std::vector<std::string>{"257:33:0", "257:34:0", "256:37:0", "256:39:0", "256:37:17",
+                                        "256:39:17", "256:38:0", "256:40:0"}));
     struct Case {
         uint32_t menu;
         int16_t from, to;
-    } cases[] = {{2675, 0, 1}, {2675, 1, 2}, {2675, 2, 3}, {2675, 3, 0}, {2675, 5, 0}, {2677, 0, 0}, {2677, 3, 3}};
+    } cases[] = {{2675, 0, 1}, {2675, 1, 2}, {2675, 2, 3}, {2675, 3, 0},
+                 {2675, 5, 0}, {2677, 0, 0}, {2677, 3, 3}};
     for (const Case& c : cases) {
         Make(c.menu, c.from, &stock);
         const int full = view.full;

@@ -86,7 +86,8 @@ protected:
         mo.time = 10 * 3600 + 30 * 60;
         mo.historyYears = 1;
         market = std::make_shared<quotesim::Market>(mo);
-        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
+        server =
+            std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
         QPVCCommDataManager::InitAllComm();
@@ -142,7 +143,8 @@ protected:
     }
     void Snapshot(gfx::Canvas& c, const std::string& name) {
         const char* env = std::getenv("QPV_SNAPSHOT_DIR");
-        const std::string dir = env && *env ? env : core::Paths::join(core::Paths::executableDir(), "snapshots");
+        const std::string dir =
+            env && *env ? env : core::Paths::join(core::Paths::executableDir(), "snapshots");
         core::makeDirectories(dir);
         EXPECT_TRUE(c.writePNG(core::Paths::join(dir, name + ".png")));
     }
@@ -162,9 +164,10 @@ TEST_F(MsgWndLoopback, ARankingPagedBySwipesThenF10AndTheNextStock) {
     ASSERT_EQ(sh.size(), 4u);
     std::vector<TestStock> table;
     for (int i = 0; i < 3; ++i)
-        table.push_back({0x1101, sh[static_cast<std::size_t>(i)]->code, sh[static_cast<std::size_t>(i)]->name, "X"});
-    ASSERT_GT(Take(InitAnswer({Block(0x1101, {{0x1101, "上证A股", 3}}, table, 20240103, 1, "Shanghai"),
-                               SzBlock()})),
+        table.push_back(
+            {0x1101, sh[static_cast<std::size_t>(i)]->code, sh[static_cast<std::size_t>(i)]->name, "X"});
+    ASSERT_GT(Take(InitAnswer(
+                  {Block(0x1101, {{0x1101, "上证A股", 3}}, table, 20240103, 1, "Shanghai"), SzBlock()})),
               0);
     Open(2677, nullptr);
     ASSERT_TRUE(hw->IsReportPage());

@@ -61,7 +61,8 @@ TEST_F(FenShiObjTest, MenuTable) {
         {2675, nullptr, 2, 1, {}, ""},
         {2675, &szIdx, 2, 1, {"kind 2"}, "2a01/0"}, // the Shenzhen lead chart
         {2675, &sh1, 2, 1, {"kind 2", "sub 0"}, "1a0001/0"},
-        {2675, &shIdx, 2, 1, {"kind 1", "sub 0"}, "1A0002/0"}, // another index: its chart on the intraday page
+        {2675, &shIdx, 2, 1, {"kind 1", "sub 0"}, "1A0002/0"}, // another index: its chart on the intraday
+                                                               // page
         {2675, &sz2, 3, 1, {"kind 1", "sub 0"}, "2C01/0"},
         {1640, nullptr, 2, 1, {"sub 0"}, "600000/0"}, // the page's own stock again
         {1641, nullptr, 2, 1, {"sub 2"}, "600000/2"},
@@ -170,7 +171,8 @@ TEST_F(FenShiObjTest, RoutingByPage) {
         EXPECT_EQ(maker->fenshi->answers, k.fenshi);
         EXPECT_EQ(maker->tech->downs, k.tech) << k.page;
         EXPECT_EQ(maker->tech->answers, k.tech);
-        EXPECT_EQ(maker->tech->keys.size(), static_cast<std::size_t>(k.tech)) << "keys go to the K-line page only";
+        EXPECT_EQ(maker->tech->keys.size(), static_cast<std::size_t>(k.tech))
+            << "keys go to the K-line page only";
         EXPECT_EQ(maker->tech->pinches, k.tech);
     }
     // Bundled asks: the chart page's, the grid's without a stock, and F10 sends its own at once.
@@ -191,7 +193,7 @@ TEST_F(FenShiObjTest, IntradayChartEndsAtTheBottomBoxAndNoChartBesideTheDetailBo
         bool bottom, detailShown;
         int draws;
     } cases[] = {{0, true, false, 1}, {5, true, false, 1}, {1, false, true, 0}, {2, false, true, 0},
-                 {3, false, true, 0}, {9, false, true, 0},  {6, false, false, 1}};
+                 {3, false, true, 0}, {9, false, true, 0}, {6, false, false, 1}};
     for (const Case& k : cases) {
         Make(2675, k.mode);
         QPVCFenShiObj& c = Container();

@@ -1,6 +1,7 @@
 // Information menus: the paging arithmetic, the request text of actions 80,
 // 81 and 82, refused values, and the three actions answered by the trading
 // simulator through the trading hub.
+#include "quote/QPVCInfoBase.h"
 #include "base/QPVCHqDataBuffer.h"
 #include "base/QPVCSystermConfig.h"
 #include "base/QPVSettingsState.h"
@@ -9,7 +10,6 @@
 #include "comm/QPVCJyDataParse.h"
 #include "comm/QPVExchangeDealRequest.h"
 #include "platform/testing/HeadlessApp.h"
-#include "quote/QPVCInfoBase.h"
 #include "tradesim/TradeServer.h"
 
 #include <string>
@@ -85,7 +85,8 @@ TEST_F(InfoMenuTest, RequestTextOfTheThreeActions) {
         {"", "10\\r11\\r12", nullptr,
          "Action=80\r\nMaxCount=1\r\nStartPos=0\r\nReqno=1\r\nHsString=10\r\n11\r\n12\r\nVolume=19\r\n"},
         {"600000", "F10", nullptr,
-         "Action=81\r\nStockCode=600000\r\nMaxCount=1\r\nStartPos=0\r\nReqno=1\r\nHsString=F10\r\nVolume=19\r\n"},
+         "Action=81\r\nStockCode=600000\r\nMaxCount=1\r\nStartPos=0\r\nReqno=1\r\nHsString=F10\r\nVolume="
+         "19\r\n"},
         // A menu id keeps only the path's second segment.
         {"600000", "10\\r11\\r12", "1001",
          "Action=82\r\nStockCode=600000\r\nMaxCount=19\r\nStartPos=0\r\nReqno=1\r\nHsString=1001\r\n11\r\n"
@@ -111,7 +112,10 @@ TEST_F(InfoMenuTest, ValuesThatWouldBreakALineAreRefused) {
         std::string code, path, menu;
     } cases[] = {
         {"600000\r\nAction=110", "", ""},
-        {"600000", "", std::string("10\0" "01", 5)},
+        {"600000", "",
+         std::string("10\0"
+                     "01",
+                     5)},
         {"600000", "a\\rb\nAction=110", "1001"},
         {"", "x\ry", ""},
     };

@@ -91,7 +91,8 @@ TEST_F(F10Test, AsksCarryThePaneKeyTheItemIndexAndStopThePushFirst) {
 }
 
 TEST_F(F10Test, ItemListLabelsSkipEmptyTitlesAndCountThem) {
-    ASSERT_EQ(Feed(ListAnswer(f10->GetKey(), 3, {{93000, "公司概况"}, {101500, ""}, {143059, "财务数据"}})), 1);
+    ASSERT_EQ(Feed(ListAnswer(f10->GetKey(), 3, {{93000, "公司概况"}, {101500, ""}, {143059, "财务数据"}})),
+              1);
     ASSERT_EQ(sink->events.size(), 2u);
     EXPECT_EQ(sink->events[0].code, QPV_BACK_DATA_ARRIVED);
     EXPECT_EQ(sink->events[0].wParam, 11u);
@@ -141,12 +142,9 @@ TEST_F(F10Test, TextAndNoDataByModeAndOnlyWithItsOwnKey) {
     ASSERT_EQ(Feed(ListAnswer(f10->GetKey(), 1, {{93000, "保留"}})), 1);
     sink->events.clear();
     const std::vector<std::string> others = {
-        Head(RT_NO_DATA, 0, f10->GetKey() + 1),
-        ListAnswer(f10->GetKey() + 1, 1, {{93000, "别的"}}),
-        Head(RT_F10_CONTENT, 0, 0) + Le32(1) + "z",
-        Head(RT_F10_LIST, 0, f10->GetKey()),          // no count
-        Head(RT_REPORT_DATA, 0, f10->GetKey()) + Le32(0),
-        std::string(10, '\0'),
+        Head(RT_NO_DATA, 0, f10->GetKey() + 1),           ListAnswer(f10->GetKey() + 1, 1, {{93000, "别的"}}),
+        Head(RT_F10_CONTENT, 0, 0) + Le32(1) + "z",       Head(RT_F10_LIST, 0, f10->GetKey()), // no count
+        Head(RT_REPORT_DATA, 0, f10->GetKey()) + Le32(0), std::string(10, '\0'),
     };
     for (const auto& o : others)
         EXPECT_EQ(Feed(o), 0);
@@ -182,7 +180,8 @@ protected:
         mo.date = 20240103;
         mo.time = 10 * 3600 + 30 * 60;
         market = std::make_shared<quotesim::Market>(mo);
-        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
+        server =
+            std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
         QPVCCommDataManager::InitAllComm();
@@ -207,7 +206,8 @@ protected:
 TEST_F(F10Loopback, ItemListAndItemTextFromTheServer) {
     Start();
     const StockUserInfo s = FirstStock();
-    const quotesim::Security& sec = *market->find(s.m_ciStockCode.m_cCodeType, QPVCodeInfoText(s.m_ciStockCode));
+    const quotesim::Security& sec =
+        *market->find(s.m_ciStockCode.m_cCodeType, QPVCodeInfoText(s.m_ciStockCode));
     const std::vector<std::string> titles = market->f10Titles(sec);
     ASSERT_FALSE(titles.empty());
     f10->RequestData(&s);
@@ -246,9 +246,11 @@ TEST_F(F10Loopback, ScriptedFaultsLeaveThePaneUsable) {
     f10->RequestData(&s);
     advance(30.0);
     runUntil([] { return g_pComm->m_pSession && g_pComm->m_pSession->IsConnect(); });
-    for (int i = 0; i < 60 && static_cast<std::size_t>(sink->Count(QPVRealInfoF10::kBackList)) == before; ++i) {
+    for (int i = 0; i < 60 && static_cast<std::size_t>(sink->Count(QPVRealInfoF10::kBackList)) == before;
+         ++i) {
         advance(1.0);
-        runUntil([&] { return static_cast<std::size_t>(sink->Count(QPVRealInfoF10::kBackList)) > before; }, 0.05);
+        runUntil([&] { return static_cast<std::size_t>(sink->Count(QPVRealInfoF10::kBackList)) > before; },
+                 0.05);
     }
     EXPECT_EQ(static_cast<std::size_t>(sink->Count(QPVRealInfoF10::kBackList)), before + 1)
         << "answered once, after the reconnect";
