@@ -133,8 +133,10 @@ void QPVUIBaseTitleVC::SetLeftButtonItem(uint16_t nKind, const std::string& titl
         if (!this->title().empty())
             SetFirstTitleView(this->title());
         auto blank = std::make_shared<ui::Button>(ui::Rect(0, 0, 60, 44));
-        blank->setBackgroundImage(gfx::Image::named("QPVnavbarbg.png"), ui::ControlStateNormal);
-        blank->setBackgroundImage(gfx::Image::named("QPVnavbarbg.png"), ui::ControlStateHighlighted);
+        // The bar's own image of the theme: the black one would show as a block on the white theme's bar.
+        const char* bar = QPVIsBlackTheme() ? "QPVnavbarbg.png" : "QPVnavbarbgwhite.png";
+        blank->setBackgroundImage(gfx::Image::named(bar), ui::ControlStateNormal);
+        blank->setBackgroundImage(gfx::Image::named(bar), ui::ControlStateHighlighted);
         navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(blank));
         m_lLeftbtnWidth = 0;
     } else if (nKind != 0) {

@@ -65,7 +65,8 @@ TEST_F(TitleBar, AShanghaiStockGetsItsShortcutNameAndCode) {
     EXPECT_EQ(LabelAt(1)->frame(), ui::Rect(165, 0, 90, 44));
     EXPECT_EQ(LabelAt(0)->text(), "浦发银行");
     EXPECT_EQ(LabelAt(1)->text(), "600000");
-    EXPECT_EQ(TV()->frame(), ui::Rect(0, 0, 260, 44));
+    // 260 wide does not fit before "换 股", so the bar puts it at its left edge.
+    EXPECT_EQ(TV()->frame(), ui::Rect(5, 0, 260, 44));
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
     auto* right = dynamic_cast<ui::Button*>(page->navigationItem().rightBarButtonItem()->customView().get());
     ASSERT_NE(right, nullptr);

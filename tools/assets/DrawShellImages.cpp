@@ -105,9 +105,15 @@ void navBar(Context& g, bool black) {
         g.setFillColor(rgb(0x000000));
         g.fillRect(Rect(0, 43, r.size.width, 1));
     } else {
-        g.drawLinearGradient(Gradient{{{0, rgb(0xFBFBFC)}, {1, rgb(0xDCDDE1)}}}, {0, 0}, {0, 44});
-        g.setFillColor(rgb(0xD52609));
-        g.fillRect(Rect(0, 42, r.size.width, 2));
+        // The white theme's bar is the brokerage red of its tint, so the white and
+        // yellow title texts read on it as on the black bar.
+        g.drawLinearGradient(Gradient{{{0, rgb(0xF0644A)}, {0.5f, rgb(0xDE3A1E)}, {0.5f, rgb(0xD52609)},
+                                       {1, rgb(0xB21E05)}}},
+                             {0, 0}, {0, 44});
+        g.setFillColor(Color(1, 1, 1, 0.35f));
+        g.fillRect(Rect(0, 0, r.size.width, 1));
+        g.setFillColor(rgb(0x7A1403));
+        g.fillRect(Rect(0, 43, r.size.width, 1));
     }
 }
 
@@ -115,8 +121,8 @@ Look navButtonLook(bool black, bool down) {
     if (black)
         return down ? Look{rgb(0x2A2A2E), rgb(0x141416), rgb(0x000000), Color(1, 1, 1, 0.05f)}
                     : Look{rgb(0x5A5A60), rgb(0x2A2A2E), rgb(0x0A0A0A)};
-    return down ? Look{rgb(0xB8BAC0), rgb(0xD8DADE), rgb(0x8A8C92), Color(1, 1, 1, 0.05f)}
-                : Look{rgb(0xFFFFFF), rgb(0xE2E3E7), rgb(0x9A9CA2), Color(1, 1, 1, 0.3f)};
+    return down ? Look{rgb(0x9A1A05), rgb(0xB82209), rgb(0x5E0F02), Color(1, 1, 1, 0.05f)}
+                : Look{rgb(0xEE6A52), rgb(0xC8260B), rgb(0x7A1403), Color(1, 1, 1, 0.3f)};
 }
 
 // Back button, 60 x 30 (the title sits over it).

@@ -160,6 +160,16 @@ void NavigationBar::layoutSubviews() {
         place(*m_leftView, true);
     if (m_rightView)
         place(*m_rightView, false);
+    if (m_titleShown && m_titleShown->superview() == this) {
+        // A custom title view is centred on the bar when it fits between the items, else it
+        // starts right after the left item. Its width and its subviews' frames stay as given,
+        // so a wide background image inside it still spans the bar under the items.
+        float l = m_leftView ? m_leftView->frame().maxX() + kEdge : kEdge;
+        float r = m_rightView ? m_rightView->frame().minX() - kEdge : b.size.width - kEdge;
+        Rect f = m_titleShown->frame();
+        f.origin.x = f.size.width <= r - l ? std::clamp((b.size.width - f.size.width) / 2, l, r - f.size.width) : l;
+        m_titleShown->setFrame(f);
+    }
     if (m_titleLabel->superview() == this) {
         float l = m_leftView ? m_leftView->frame().maxX() + 5 : 10;
         float r = m_rightView ? m_rightView->frame().minX() - 5 : b.size.width - 10;

@@ -175,7 +175,8 @@ TEST_F(NavigationTest, BarShowsItemsAtTheFramesGivenAndBackPops) {
     c->navigationItem().setRightBarButtonItem(save);
     nav->pushViewController(c, false);
     display();
-    EXPECT_EQ(titleView->frame(), Rect(-10, 0, 340, 44));
+    // Too wide to sit between the items: it starts after the left one, its own size kept.
+    EXPECT_EQ(titleView->frame(), Rect(80, 0, 340, 44));
     EXPECT_EQ(left->frame(), Rect(5, 7, 70, 30));
     EXPECT_FALSE(nav->navigationBar().backButton()) << "hidden when asked";
     View* right = nav->navigationBar().rightView();
