@@ -166,6 +166,26 @@ TEST_F(IntradayLoopback, TheCloseEndsTheDay) {
     EXPECT_EQ(page->m_lTotalVol, total);
 }
 
+TEST_F(IntradayLoopback, NextMorningPushesStartANewDay) {
+    Start(1505);
+    const quotesim::Security& s = First(0x1101);
+    Open(s);
+    EXPECT_EQ(page->m_nValueNum, 241);
+    // Overnight to 9:30 of the next trading day, then into the opening.
+    for (int i = 0; i < (24 * 60 - 15 * 60 - 5 + 9 * 60 + 30) / 5; ++i) {
+        advance(300.0);
+        runUntil([] { return false; }, 0.002);
+    }
+    Step(65);
+    const quotesim::MarketTime t = market->now(s);
+    EXPECT_EQ(t.date, 20240104);
+    EXPECT_LE(page->m_nValueNum, 3);
+    EXPECT_GE(page->m_nValueNum, 1);
+    const quotesim::Snapshot sn = market->snapshotAt(s, t.day, t.elapsed);
+    EXPECT_EQ(page->m_pPriceValues[page->m_nValueNum - 1], sn.last);
+    EXPECT_EQ(page->m_lTotalVol, static_cast<double>(sn.volume));
+}
+
 TEST_F(IntradayLoopback, HistoryDaysAndIndexCharts) {
     Start(1030);
     const quotesim::Security& stock = First(0x1101);

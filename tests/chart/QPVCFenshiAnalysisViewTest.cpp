@@ -63,8 +63,9 @@ protected:
                     bo = std::max(bo, py);
                 }
             }
-        return r < 0 ? "" : std::to_string(l) + "," + std::to_string(t) + "-" + std::to_string(r) + "," +
-                                std::to_string(bo);
+        return r < 0 ? ""
+                     : std::to_string(l) + "," + std::to_string(t) + "-" + std::to_string(r) + "," +
+                           std::to_string(bo);
     }
     void touch(const std::vector<ui::Window::TouchInput>& points) {
         qpvtest::ui_input::touch(points, &window());
@@ -72,7 +73,9 @@ protected:
     std::vector<gfx::RecordedImage> screenImages() { return qpvtest::ui_input::screenImages(&window()); }
     static std::string Str(const QPVCHqDataBuffer& b) { return b.m_lpszBuffer() ? b.m_lpszBuffer() : ""; }
     // The window point of a page point.
-    static ui::Point At(int32_t x, int32_t y) { return ui::Point(static_cast<float>(x), static_cast<float>(y + 20)); }
+    static ui::Point At(int32_t x, int32_t y) {
+        return ui::Point(static_cast<float>(x), static_cast<float>(y + 20));
+    }
 };
 
 TEST_F(IntradayView, LayoutSharesThePageAmongThePanes) {
@@ -308,7 +311,8 @@ TEST_F(IntradayView, PushRedrawsOnlyTheStripItChanged) {
     ASSERT_TRUE(window().writeSnapshot(dir + "/intraday-push-partial.png"));
     Show();
     ASSERT_TRUE(window().writeSnapshot(dir + "/intraday-push-full.png"));
-    host->setNeedsDisplayInRect(ui::Rect(static_cast<float>(strip.left), 0, 320.0f - static_cast<float>(strip.left), 300));
+    host->setNeedsDisplayInRect(
+        ui::Rect(static_cast<float>(strip.left), 0, 320.0f - static_cast<float>(strip.left), 300));
     window().displayIfNeeded();
     ASSERT_TRUE(window().writeSnapshot(dir + "/intraday-push-partial2.png"));
     EXPECT_EQ(Diff(dir + "/intraday-push-partial2.png", dir + "/intraday-push-full.png"), "") << "again";
@@ -323,49 +327,68 @@ TEST_F(IntradayView, PushRedrawsOnlyTheStripItChanged) {
     EXPECT_GT(host->bridge.full, 0);
 }
 
-TEST_F(IntradayView, Snapshots) {
+TEST_F(IntradayView, SnapshotsInBothThemes) {
     ui::Application::shared().setDisplayScale(2);
     wnd->traceBox->Show(1);
-    struct Case {
-        const char* name;
-        uint16_t type;
-        const char* code;
-        int16_t sub;
-        int32_t kind;
-    };
-    const Case cases[] = {{"intraday-stock-ratio", 0x1101, "600000", 1, 0},
-                          {"intraday-1A0001-adl", 0x1100, "1A0001", 3, 1},
-                          {"intraday-2A01-lead", 0x1100, "2A01", 0, 2}};
-    for (const Case& c : cases) {
-        Make(Stock(c.type, c.code, 3000, 240), c.sub);
-        page->m_pPrice->SetStockType(c.kind);
-        HqIndexRealTime ind{};
-        ind.m_lPreClose = 3000;
-        ind.m_lTotal = 200000;
-        std::vector<std::string> pts;
-        for (int i = 0; i < 150; ++i) {
-            const int32_t price = 3000 + (i % 40) * 2 - (i / 40) * 15;
-            const uint32_t cum = static_cast<uint32_t>(1000 * (i + 1) + (i % 7) * 300);
-            std::string p = Le32(static_cast<uint32_t>(price)) + Le32(cum);
-            if (c.kind == 2)
-                p += Le16(static_cast<uint16_t>(10 + i % 20)) + Le16(static_cast<uint16_t>(i % 9)) +
-                     Le16(static_cast<uint16_t>(i % 5)) + Le16(0);
-            else if (c.sub == 3)
-                p += Le32(static_cast<uint32_t>(static_cast<int32_t>(i * 3 - 200)));
-            pts.push_back(p);
+    for (const char* theme : {"black", "white"}) {
+        if (std::string(theme) == "white") {
+            // The white theme's background and colours, as its settings give them.
+            host->setBackgroundColor(gfx::Color::fromRGB255(0xF5, 0xF5, 0xF5));
+            g_pDefStyle->m_BackColor = 0xF5F5F5;
+            g_pDefStyle->m_clWhite = 0x303030;
+            g_pDefStyle->m_GridColor = 0xB0B0B0;
+            g_pDefStyle->m_InSideGrid = 0xD0D0D0;
+            g_pDefStyle->m_clFenshiPrice = 0x1D1D1D;
+            g_pDefStyle->m_clFenshiMid = 0x303030;
+            g_pDefStyle->m_clFenshiBottomHor = 0x303030;
+            g_pDefStyle->m_LianBiAxis = 0x505050;
+            g_pDefStyle->m_clAvgPrice = 0xC08000;
+            g_pDefStyle->m_FixTextColor = 0x505050;
+            g_pDefStyle->m_clVolumeAxis = 0x806000;
+            g_pDefStyle->m_clTotalHand = 0x006080;
         }
-        if (c.kind == 0) {
-            std::vector<Pt> sp;
-            for (int i = 0; i < 150; ++i)
-                sp.push_back({3000 + (i % 40) * 2 - (i / 40) * 15,
-                              static_cast<uint32_t>(1000 * (i + 1) + (i % 7) * 300 + (i % 13) * (i % 13) * 40)});
-            ASSERT_EQ(Feed(Trend(sp, 3000)), 1);
-        } else {
-            ASSERT_EQ(Feed(Index(c.kind == 2 ? RT_LEAD : 0x0704, ind, pts)), 1) << c.name;
+        struct Case {
+            const char* name;
+            uint16_t type;
+            const char* code;
+            int16_t sub;
+            int32_t kind;
+        };
+        const Case cases[] = {{"intraday-stock-ratio", 0x1101, "600000", 1, 0},
+                              {"intraday-1A0001-adl", 0x1100, "1A0001", 3, 1},
+                              {"intraday-2A01-lead", 0x1100, "2A01", 0, 2}};
+        for (const Case& c : cases) {
+            Make(Stock(c.type, c.code, 3000, 240), c.sub);
+            page->m_pPrice->SetStockType(c.kind);
+            HqIndexRealTime ind{};
+            ind.m_lPreClose = 3000;
+            ind.m_lTotal = 200000;
+            std::vector<std::string> pts;
+            for (int i = 0; i < 150; ++i) {
+                const int32_t price = 3000 + (i % 40) * 2 - (i / 40) * 15;
+                const uint32_t cum = static_cast<uint32_t>(1000 * (i + 1) + (i % 7) * 300);
+                std::string p = Le32(static_cast<uint32_t>(price)) + Le32(cum);
+                if (c.kind == 2)
+                    p += Le16(static_cast<uint16_t>(10 + i % 20)) + Le16(static_cast<uint16_t>(i % 9)) +
+                         Le16(static_cast<uint16_t>(i % 5)) + Le16(0);
+                else if (c.sub == 3)
+                    p += Le32(static_cast<uint32_t>(static_cast<int32_t>(i * 3 - 200)));
+                pts.push_back(p);
+            }
+            if (c.kind == 0) {
+                std::vector<Pt> sp;
+                for (int i = 0; i < 150; ++i)
+                    sp.push_back(
+                        {3000 + (i % 40) * 2 - (i / 40) * 15,
+                         static_cast<uint32_t>(1000 * (i + 1) + (i % 7) * 300 + (i % 13) * (i % 13) * 40)});
+                ASSERT_EQ(Feed(Trend(sp, 3000)), 1);
+            } else {
+                ASSERT_EQ(Feed(Index(c.kind == 2 ? RT_LEAD : 0x0704, ind, pts)), 1) << c.name;
+            }
+            Show();
+            const std::string path = snapshot(std::string(c.name) + "-" + theme);
+            EXPECT_FALSE(path.empty());
         }
-        Show();
-        const std::string path = snapshot(c.name);
-        EXPECT_FALSE(path.empty());
     }
 }
 
