@@ -40,15 +40,14 @@ protected:
         QPVResetKLineShared();
         ChartTest::tearDownPlatform();
     }
-    void Start() {
+    void Start(quotesim::ServerOptions opt = {}) {
         quotesim::MarketOptions mo;
         mo.seed = 7;
         mo.date = 20240103;
         mo.time = 10 * 3600 + 30 * 60;
         mo.historyYears = 1;
         market = std::make_shared<quotesim::Market>(mo);
-        server = std::make_unique<quotesim::QuoteServer>(quotesim::ServerOptions{},
-                                                         std::make_shared<quotesim::QuoteService>(market));
+        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
         QPVCCommDataManager::InitAllComm();
@@ -227,4 +226,56 @@ TEST_F(KLineLoopback, LandscapeAsksForTheCapitalAndReportsTurnover) {
     EXPECT_EQ(wnd->traceBox->m_nMode, 0); // set when drawn
     EXPECT_GT(wnd->traceBox->m_pValues[5], 0);
     EXPECT_EQ(wnd->traceBox->m_pValues[0], p.m_pData[static_cast<std::size_t>(f + 2)].m_lOpenPrice);
+}
+
+TEST_F(KLineLoopback, ScriptedFaultsLeaveThePageUsable) {
+    struct Case {
+        const char* script;
+        bool taken; // the faulty answer still brings the page its bars
+    } cases[] = {{"garbage", true},     {"split", true},  {"bad-counts", true},
+                 {"stale key", false},  {"silent", false}, {"bad-envelope corrupt", false},
+                 {"no-data type=040A", false}};
+    for (const Case& c : cases) {
+        quotesim::ServerOptions opt;
+        std::string err;
+        ASSERT_TRUE(opt.faults.apply(c.script, &err)) << err;
+        Start(opt);
+        const quotesim::Security& sec = First(quotesim::Kind::Stock);
+        const StockUserInfo u = User(sec);
+        QPVCTechAnalysis& p = Make();
+        p.SetStock(&u);
+        const std::size_t before = sink->Of(QPV_BACK_DATA_ARRIVED).size();
+        p.RequestData(&u);
+        runUntil([&] { return sink->Of(QPV_BACK_DATA_ARRIVED).size() > before; }, c.taken ? 5.0 : 0.5);
+        EXPECT_EQ(sink->Of(QPV_BACK_DATA_ARRIVED).size() > before, c.taken) << c.script;
+        // Faults off (a new connection where the old one is stuck): the next
+        // request is answered once and the page holds the newest bars, each once.
+        server->options().faults = quotesim::Faults{};
+        if (!c.taken) {
+            g_pComm->Disconnect();
+            advance(11.0);
+        }
+        const std::size_t again = sink->Of(QPV_BACK_DATA_ARRIVED).size();
+        p.RequestData(&u);
+        for (int i = 0; i < 6 && sink->Of(QPV_BACK_DATA_ARRIVED).size() == again; ++i) {
+            runUntil([&] { return sink->Of(QPV_BACK_DATA_ARRIVED).size() > again; }, 0.5);
+            if (sink->Of(QPV_BACK_DATA_ARRIVED).size() == again)
+                advance(21.0);
+        }
+        EXPECT_EQ(sink->Of(QPV_BACK_DATA_ARRIVED).size(), again + 1) << c.script;
+        const std::vector<quotesim::Bar> days = market->dayBars(sec, false);
+        const int32_t want = p.m_pKLineObj->GetHoriCellNum() + 30;
+        ASSERT_EQ(p.m_nValueNum, want) << c.script;
+        for (int32_t i = 0; i < want; ++i)
+            EXPECT_EQ(p.m_pData[static_cast<std::size_t>(i)].m_lDate,
+                      days[days.size() - static_cast<std::size_t>(want - i)].date)
+                << c.script << " " << i;
+        wnd->RemoveCommDataManager();
+        wnd->m_pPrice.reset();
+        page.reset();
+        QPVCCommDataManager::ResetAllComm();
+        server.reset();
+        sink->events.clear();
+        wnd->sent.clear();
+    }
 }
