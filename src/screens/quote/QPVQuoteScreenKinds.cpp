@@ -7,6 +7,7 @@
 #include "screens/quote/QPVBoutiqueInformationViewController.h"
 #include "screens/quote/QPVCategoryPriceViewController.h"
 #include "screens/quote/QPVStockInfoContentViewController.h"
+#include "screens/quote/QPVStockInformationViewController.h"
 #include "screens/quote/QPVStocksListInfoViewController.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellScreens.h"
@@ -69,6 +70,10 @@ void QPVRegisterQuoteScreens() {
     registerOnce<QPVStockInfoContentViewController>(QPVStockInfoContentViewController::kKind,
                                                     [](const QPVScreenRequest&) {
                                                         return std::make_shared<QPVStockInfoContentViewController>();
+                                                    });
+    registerOnce<QPVStockInformationViewController>(QPVStockInformationViewController::kKind,
+                                                    [](const QPVScreenRequest& req) {
+                                                        return std::make_shared<QPVStockInformationViewController>(req.nib);
                                                     });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
 }
