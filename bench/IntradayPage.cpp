@@ -52,7 +52,9 @@ private:
     Wnd* m_wnd;
 };
 
-template <class T> void Put(std::string& s, const T& v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); }
+template <class T> void Put(std::string& s, const T& v) {
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 
 struct Page {
     Wnd wnd;
@@ -144,8 +146,12 @@ void Run(benchmark::State& state, bool full) {
     state.counters["dirty_width_pt"] = width;
 }
 
-void BM_IntradayPushStrip(benchmark::State& state) { Run(state, false); }
-void BM_IntradayPushFullPage(benchmark::State& state) { Run(state, true); }
+void BM_IntradayPushStrip(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_IntradayPushFullPage(benchmark::State& state) {
+    Run(state, true);
+}
 BENCHMARK(BM_IntradayPushStrip)->Arg(120)->Arg(239)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntradayPushFullPage)->Arg(120)->Arg(239)->Unit(benchmark::kMicrosecond);
 

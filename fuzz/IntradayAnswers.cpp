@@ -38,8 +38,9 @@ void Check(const QPVCFenshiAnalysis& p) {
     const int32_t range = p.m_nCurFenShiRang;
     if (range < 241 || p.m_nValueNum < 0 || p.m_nValueNum > range)
         std::abort();
-    for (const int32_t* a : {p.m_pPriceValues, p.m_pChengJiaoValues, p.m_pAvePriceValues, p.m_pLiangBiValues,
-                             p.m_pBuyValues, p.m_pSellValues, p.m_pADLValues, p.m_pDuoKongValues, p.m_pRealInfoFlag})
+    for (const int32_t* a :
+         {p.m_pPriceValues, p.m_pChengJiaoValues, p.m_pAvePriceValues, p.m_pLiangBiValues, p.m_pBuyValues,
+          p.m_pSellValues, p.m_pADLValues, p.m_pDuoKongValues, p.m_pRealInfoFlag})
         if (!a)
             std::abort();
     auto owned = [&](const int32_t* q) {
@@ -49,8 +50,9 @@ void Check(const QPVCFenshiAnalysis& p) {
         return q == nullptr;
     };
     if (!owned(p.m_pPrice->m_pPriceValues) || !owned(p.m_pPrice->m_pAvePriceValues) ||
-        !owned(p.m_pPrice->m_pTrendValues) || !owned(p.m_pVolume->m_pValues) || !owned(p.m_pVolume->m_pPriceValues) ||
-        !owned(p.m_pLiangBi->m_pBuyValues) || !owned(p.m_pLiangBi->m_pSellValues))
+        !owned(p.m_pPrice->m_pTrendValues) || !owned(p.m_pVolume->m_pValues) ||
+        !owned(p.m_pVolume->m_pPriceValues) || !owned(p.m_pLiangBi->m_pBuyValues) ||
+        !owned(p.m_pLiangBi->m_pSellValues))
         std::abort();
     if (p.m_pPrice->m_nValueNum > range || p.m_pVolume->m_nValueNum > range ||
         static_cast<std::size_t>(p.m_pLiangBi->m_nValueNum) > p.m_pLiangBi->m_pValues.size())

@@ -89,12 +89,12 @@ int16_t QPVCFenshiAnalysis::SubKind() const {
 // ==================================================================== arrays
 
 void QPVCFenshiAnalysis::BindArrays() {
-    const int32_t* old[kArrays] = {m_pPriceValues, m_pChengJiaoValues, m_pAvePriceValues, m_pLiangBiValues,
-                                   m_pBuyValues,   m_pSellValues,      m_pADLValues,      m_pDuoKongValues,
-                                   m_pRealInfoFlag};
-    int32_t** fields[kArrays] = {&m_pPriceValues, &m_pChengJiaoValues, &m_pAvePriceValues,
-                                 &m_pLiangBiValues, &m_pBuyValues,      &m_pSellValues,
-                                 &m_pADLValues,     &m_pDuoKongValues,  &m_pRealInfoFlag};
+    const int32_t* old[kArrays] = {m_pPriceValues,   m_pChengJiaoValues, m_pAvePriceValues,
+                                   m_pLiangBiValues, m_pBuyValues,       m_pSellValues,
+                                   m_pADLValues,     m_pDuoKongValues,   m_pRealInfoFlag};
+    int32_t** fields[kArrays] = {&m_pPriceValues,   &m_pChengJiaoValues, &m_pAvePriceValues,
+                                 &m_pLiangBiValues, &m_pBuyValues,       &m_pSellValues,
+                                 &m_pADLValues,     &m_pDuoKongValues,   &m_pRealInfoFlag};
     for (int i = 0; i < kArrays; ++i)
         *fields[i] = m_ay[i].empty() ? nullptr : m_ay[i].data();
     // The panes borrow the arrays: point them at the new ones.
@@ -236,7 +236,8 @@ void QPVCFenshiAnalysis::ReqSetStockType(const CodeInfo* pCode) {
         return;
     const bool special = IsSpecialIndex(*pCode);
     if (IsZhiShu(pCode) == 1 || special)
-        m_pPrice->m_StockType = m_pPrice->m_StockType == IntradayChartLead ? IntradayChartLead : IntradayChartMajorIndex;
+        m_pPrice->m_StockType =
+            m_pPrice->m_StockType == IntradayChartLead ? IntradayChartLead : IntradayChartMajorIndex;
     else
         m_pPrice->m_StockType = IntradayChartStock;
 }
@@ -290,7 +291,8 @@ int32_t QPVCFenshiAnalysis::GetHand() const {
     int32_t hand = 0;
     switch (type & QuoteMarketCode::KindMask) {
     case 0x1000:
-        hand = MakeIndexMarket(type) ? m_pMsgWnd->m_nowData.m_indData.m_nHand : m_pMsgWnd->m_nowData.m_nowData.m_nHand;
+        hand = MakeIndexMarket(type) ? m_pMsgWnd->m_nowData.m_indData.m_nHand
+                                     : m_pMsgWnd->m_nowData.m_nowData.m_nHand;
         break;
     case 0x4000:
     case 0x5000:
@@ -313,8 +315,8 @@ std::string QPVCFenshiAnalysis::GetNewTime() const {
 void QPVCFenshiAnalysis::IndexDeviation() {
     if (!m_pPrice || !m_pPrice->m_pPrice)
         return;
-    const int64_t d = m_pPrice->m_pPrice->GetMaxDiff(m_pPriceValues, 0, std::min(m_nValueNum, m_nCurFenShiRang),
-                                                     m_stockInfo.m_lPrevClose, 0);
+    const int64_t d = m_pPrice->m_pPrice->GetMaxDiff(
+        m_pPriceValues, 0, std::min(m_nValueNum, m_nCurFenShiRang), m_stockInfo.m_lPrevClose, 0);
     m_pPrice->m_lMaxDiff = qpvtech::StoreInt(d);
     m_pPrice->ApplyUnit();
 }
@@ -333,7 +335,8 @@ bool QPVCFenshiAnalysis::HandOver() {
     const int16_t sub = SubKind();
     if (kind == IntradayChartStock) {
         const HqStockRealTime& now = m_pMsgWnd ? m_pMsgWnd->m_nowData.m_nowData : HqStockRealTime{};
-        m_pPrice->SetUnitValue(m_pPriceValues, m_pAvePriceValues, 0, n, now.m_lMaxPrice, now.m_lMinPrice, ref);
+        m_pPrice->SetUnitValue(m_pPriceValues, m_pAvePriceValues, 0, n, now.m_lMaxPrice, now.m_lMinPrice,
+                               ref);
         m_pVolume->SetUnitValue(m_pChengJiaoValues, m_pPriceValues, 0, n);
         if (sub == IntradaySubVolumeRatio)
             m_pLiangBi->SetUnitValue(m_pLiangBiValues, m_pPriceValues, 0, n);
@@ -347,7 +350,8 @@ bool QPVCFenshiAnalysis::HandOver() {
         m_pVolume->SetUnitValue(m_pChengJiaoValues, m_pPriceValues, 0, n);
     } else if (kind == IntradayChartLead) {
         const HqIndexRealTime& ind = m_pMsgWnd ? m_pMsgWnd->m_ABprice.m_indData : HqIndexRealTime{};
-        m_pPrice->SetUnitValue(m_pPriceValues, m_pAvePriceValues, 0, n, ind.m_lMaxPrice, ind.m_lMinPrice, ref);
+        m_pPrice->SetUnitValue(m_pPriceValues, m_pAvePriceValues, 0, n, ind.m_lMaxPrice, ind.m_lMinPrice,
+                               ref);
         m_pPrice->SetTrendValue(m_pLiangBiValues);
         m_pVolume->SetUnitValue(m_pChengJiaoValues, m_pPriceValues, 0, n);
     }
@@ -487,7 +491,8 @@ void QPVCFenshiAnalysis::RequestTrace(const StockUserInfo* pStock) {
 }
 
 int QPVCFenshiAnalysis::GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
-                                       std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                                       std::vector<std::vector<char>>* ayReqData,
+                                       std::vector<int32_t>* ayReqLen,
                                        std::vector<const StockUserInfo*>* ayStock) {
     if (!m_pPrice)
         return 0;
@@ -510,8 +515,8 @@ int QPVCFenshiAnalysis::GetRequestData(const StockUserInfo* pStock, int nPacketI
             add(GetTrendAsk(nPacketIndex, RT_TREND));
         if (m_pMsgWnd && m_pMsgWnd->ShowTrace()) {
             int16_t len = 0;
-            add(RequestTrace(pStock ? pStock : &m_stockInfo, 0x1004, static_cast<int32_t>(m_uTraceCount), false,
-                             nPacketIndex, &len));
+            add(RequestTrace(pStock ? pStock : &m_stockInfo, 0x1004, static_cast<int32_t>(m_uTraceCount),
+                             false, nPacketIndex, &len));
         }
     }
     if (ayStock)

@@ -79,11 +79,12 @@ public:
 
     // ---------------------------------------------------------------- requests
     int RequestData(const StockUserInfo* pStock) override;
-    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex, std::vector<std::vector<char>>* ayReqData,
-                       std::vector<int32_t>* ayReqLen, std::vector<const StockUserInfo*>* ayStock) override;
+    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
+                       std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                       std::vector<const StockUserInfo*>* ayStock) override;
     // The 36-byte tick ask (empty for a code outside kind 0x1000); sent alone with bSend.
-    std::vector<char> RequestTrace(const StockUserInfo* pStock, int32_t nDirection, int32_t nCount, bool bSend,
-                                   int nPacketIndex, int16_t* lRetLen);
+    std::vector<char> RequestTrace(const StockUserInfo* pStock, int32_t nDirection, int32_t nCount,
+                                   bool bSend, int nPacketIndex, int16_t* lRetLen);
     void RequestTrace(const StockUserInfo* pStock, int32_t nDirection, int32_t nCount);
     void RequestTrace(const StockUserInfo* pStock);
     // The 28-byte trend ask of the chart kind, or empty.
@@ -155,7 +156,18 @@ public:
     std::shared_ptr<QPVCVolume> m_pVolume;
     std::shared_ptr<QPVCLiangBi> m_pLiangBi;
 
-    enum ArrayIndex { kPrice, kChengJiao, kAvePrice, kLiangBi, kBuy, kSell, kADL, kDuoKong, kRealInfo, kArrays };
+    enum ArrayIndex {
+        kPrice,
+        kChengJiao,
+        kAvePrice,
+        kLiangBi,
+        kBuy,
+        kSell,
+        kADL,
+        kDuoKong,
+        kRealInfo,
+        kArrays
+    };
     int32_t* m_pPriceValues = nullptr;
     int32_t* m_pChengJiaoValues = nullptr;
     int32_t* m_pAvePriceValues = nullptr;

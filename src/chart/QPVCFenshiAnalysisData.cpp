@@ -6,8 +6,8 @@
 
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCMacFilePath.h"
-#include "chart/QPVCFenshiAnalysis.h"
 #include "chart/QPVCDrawBase.h"
+#include "chart/QPVCFenshiAnalysis.h"
 #include "chart/QPVCLiangBi.h"
 #include "chart/QPVCPriceAVG.h"
 #include "chart/QPVCVolume.h"
@@ -169,7 +169,8 @@ void QPVCFenshiAnalysis::AddPoint(int32_t i, int32_t price, uint32_t cum, bool b
         m_pPriceValues[k] = price;
     if (bAverage) {
         m_lTotalPrice += static_cast<double>(m_pPriceValues[k]) * m_pChengJiaoValues[k];
-        m_pAvePriceValues[k] = m_lTotalVol > 0 ? ToInt(m_lTotalPrice / m_lTotalVol + 0.5) : m_stockInfo.m_lPrevClose;
+        m_pAvePriceValues[k] =
+            m_lTotalVol > 0 ? ToInt(m_lTotalPrice / m_lTotalVol + 0.5) : m_stockInfo.m_lPrevClose;
     }
     if (bRatio)
         m_pLiangBiValues[k] = Ratio(i);
@@ -187,8 +188,8 @@ bool QPVCFenshiAnalysis::ReadSecurityTrend(const char* p, std::size_t len, uint1
                                 ? m_pMsgWnd->GetCurrentStock()->m_ciStockCode.m_cCodeType
                                 : QuoteMarketCode::Stock;
     uint32_t k = 0;
-    const bool bInfo = type == RT_TRENDSimple_volume &&
-                       (market & QuoteMarketCode::KindMask) == QuoteMarketCode::Stock;
+    const bool bInfo =
+        type == RT_TRENDSimple_volume && (market & QuoteMarketCode::KindMask) == QuoteMarketCode::Stock;
     if (bInfo) {
         k = At<uint32_t>(p, 160);
         if (k != 0 && !Fits(len, from + 4 * static_cast<std::size_t>(n), k, 4))
@@ -231,7 +232,8 @@ bool QPVCFenshiAnalysis::ReadSecurityTrend(const char* p, std::size_t len, uint1
             AddPoint(i, At<int32_t>(r, 0), At<uint32_t>(r, 4), true, true);
             break;
         case 0x030A:
-            AddPoint(i, ToInt(static_cast<double>(base) + At<uint16_t>(r, 0)), At<uint32_t>(r, 2), true, true);
+            AddPoint(i, ToInt(static_cast<double>(base) + At<uint16_t>(r, 0)), At<uint32_t>(r, 2), true,
+                     true);
             break;
         case RT_TRENDSimple_price: {
             const int32_t price = At<int32_t>(r, 0);
@@ -315,8 +317,9 @@ bool QPVCFenshiAnalysis::ReadHistory(const char* p, std::size_t len, uint16_t ty
     ShareRealTimeData now;
     std::memcpy(&now, p + 24, sizeof now);
     if (m_pMsgWnd) {
-        const uint16_t market = m_pMsgWnd->GetCurrentStock() ? m_pMsgWnd->GetCurrentStock()->m_ciStockCode.m_cCodeType
-                                                             : QuoteMarketCode::Stock;
+        const uint16_t market = m_pMsgWnd->GetCurrentStock()
+                                    ? m_pMsgWnd->GetCurrentStock()->m_ciStockCode.m_cCodeType
+                                    : QuoteMarketCode::Stock;
         if (type == RT_HIS_TREND2)
             m_pMsgWnd->SetIndexNowData(&now.m_indData);
         m_pMsgWnd->SetShareRealTimeData(&now, market);
@@ -342,7 +345,8 @@ bool QPVCFenshiAnalysis::ReadHistory(const char* p, std::size_t len, uint16_t ty
             m_pPriceValues[u] = price;
         if (type == RT_HIS_TREND2) {
             const float lead = At<float>(r, 8);
-            m_pAvePriceValues[u] = ToInt(static_cast<double>((lead / 10000.0f + 1.0f) * static_cast<float>(ref20)));
+            m_pAvePriceValues[u] =
+                ToInt(static_cast<double>((lead / 10000.0f + 1.0f) * static_cast<float>(ref20)));
         } else {
             m_lTotalPrice += static_cast<double>(m_pPriceValues[u]) * m_pChengJiaoValues[u];
             m_pAvePriceValues[u] = m_lTotalVol > 0 ? ToInt(m_lTotalPrice / m_lTotalVol + 0.5) : ref20;
@@ -577,8 +581,8 @@ int32_t QPVCFenshiAnalysis::GetRealTimeData(const QPVCommRealRecord& rec, Genera
             g.m_fAvgPrice = d.m_fAvgPrice;
             g.m_lBuyPrice = d.m_lBuyPrice1;
             g.m_lSellPrice = d.m_lSellPrice1;
-            g.m_lBuyCount = SatAdd(uint64_t{d.m_lBuyCount1} + d.m_lBuyCount2 + d.m_lBuyCount3 + d.m_lBuyCount4 +
-                                   d.m_lBuyCount5);
+            g.m_lBuyCount = SatAdd(uint64_t{d.m_lBuyCount1} + d.m_lBuyCount2 + d.m_lBuyCount3 +
+                                   d.m_lBuyCount4 + d.m_lBuyCount5);
             g.m_lSellCount = SatAdd(uint64_t{d.m_lSellCount1} + d.m_lSellCount2 + d.m_lSellCount3 +
                                     d.m_lSellCount4 + d.m_lSellCount5);
             g.m_nHand = d.m_nHand;
@@ -622,8 +626,8 @@ int32_t QPVCFenshiAnalysis::GetRealTimeData(const QPVCommRealRecord& rec, Genera
         g.m_fAvgPrice = d.m_fAvgPrice;
         g.m_lBuyPrice = d.m_lBuyPrice;
         g.m_lSellPrice = d.m_lSellPrice;
-        g.m_lBuyCount = SatAdd(uint64_t{NonNeg(d.m_lBuyCount1)} + NonNeg(d.m_lBuyCount2) + NonNeg(d.m_lBuyCount3) +
-                               NonNeg(d.m_lBuyCount4) + NonNeg(d.m_lBuyCount5));
+        g.m_lBuyCount = SatAdd(uint64_t{NonNeg(d.m_lBuyCount1)} + NonNeg(d.m_lBuyCount2) +
+                               NonNeg(d.m_lBuyCount3) + NonNeg(d.m_lBuyCount4) + NonNeg(d.m_lBuyCount5));
         g.m_lSellCount = SatAdd(uint64_t{NonNeg(d.m_lSellCount1)} + NonNeg(d.m_lSellCount2) +
                                 NonNeg(d.m_lSellCount3) + NonNeg(d.m_lSellCount4) + NonNeg(d.m_lSellCount5));
         break;

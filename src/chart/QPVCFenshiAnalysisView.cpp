@@ -185,7 +185,8 @@ void QPVCFenshiAnalysis::CursorLine(QPVCVraPoint point, bool bKey, bool bRefresh
         return;
     int32_t x = 0;
     if (m_pPriceValues && m_pAvePriceValues && m_pChengJiaoValues) {
-        const int32_t idx = std::min(m_bNeedDrawCurLine ? m_nCursorPos : m_nValueNum - 1, m_nCurFenShiRang - 1);
+        const int32_t idx =
+            std::min(m_bNeedDrawCurLine ? m_nCursorPos : m_nValueNum - 1, m_nCurFenShiRang - 1);
         const std::size_t u = static_cast<std::size_t>(idx);
         const int32_t ref = m_stockInfo.m_lPrevClose;
         const int64_t price = m_pPriceValues[u];

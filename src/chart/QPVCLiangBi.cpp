@@ -6,8 +6,8 @@
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
 #include "chart/QPVCDrawBase.h"
-#include "chart/QPVIntradayCurve.h"
 #include "chart/QPVCPriceAVG.h"
+#include "chart/QPVIntradayCurve.h"
 #include "chart/QPVTechArith.h"
 #include "quote/QPVCMsgWnd.h"
 
@@ -90,7 +90,8 @@ void QPVCLiangBi::SetUnitValue(const int32_t* pValues, const int32_t* pPriceValu
             m_lMax = std::max(m_lMax, m_pValues[i]);
             m_lMin = std::min(m_lMin, m_pValues[i]);
         }
-        const int32_t hi = m_DrawBase->GetMaxMinValue(pValues, nStart, m_nValueNum, pValues[0], pValues[0], true);
+        const int32_t hi =
+            m_DrawBase->GetMaxMinValue(pValues, nStart, m_nValueNum, pValues[0], pValues[0], true);
         const int32_t lo = m_DrawBase->m_lMinValue;
         m_lMaxValue = m_DrawBase->GetMaxMinValue(pPriceValues, nStart, m_nValueNum, hi, lo, true);
         m_DrawBase->RecalUnitMaxValue(m_lMaxValue);
@@ -104,7 +105,8 @@ void QPVCLiangBi::SetUnitValue(const int32_t* pValues, const int32_t* pPriceValu
 int32_t QPVCLiangBi::TitleIndex() const {
     if (m_nValueNum < 1)
         return -1;
-    return std::clamp(m_nCurPoint, 0, std::min<int32_t>(m_nValueNum, static_cast<int32_t>(m_pValues.size())) - 1);
+    return std::clamp(m_nCurPoint, 0,
+                      std::min<int32_t>(m_nValueNum, static_cast<int32_t>(m_pValues.size())) - 1);
 }
 
 void QPVCLiangBi::Draw(QPVCVraCDC* pDC) {
@@ -123,28 +125,32 @@ void QPVCLiangBi::Draw(QPVCVraCDC* pDC) {
     pDC->LineTo(r.right, r.bottom, st.m_GridColor);
     pDC->MoveTo(r.left, r.bottom, st.m_GridColor);
     pDC->LineTo(r.right, r.bottom, st.m_GridColor);
-    const int32_t rows = m_DrawBase->m_nVertCellNum != 0 ? m_DrawBase->m_nVertCellNum : QPVHeight(m_DrawRect) / 20;
+    const int32_t rows =
+        m_DrawBase->m_nVertCellNum != 0 ? m_DrawBase->m_nVertCellNum : QPVHeight(m_DrawRect) / 20;
     m_DrawBase->DrawHAxis(pDC, r.left, r.top, r.right, r.bottom, 8, rows, st.m_GridColor);
     const int16_t kind = Kind();
     m_DrawBase->DrawHAxisStyle1(pDC, m_DrawBase->m_lMinValue, static_cast<float>(m_DrawBase->m_fUnitValue),
-                                kind == 3 || kind == 4 ? 1 : 100, kind == 1 ? 2 : 0, st.m_GridColor, st.m_LianBiAxis,
-                                5, 1);
+                                kind == 3 || kind == 4 ? 1 : 100, kind == 1 ? 2 : 0, st.m_GridColor,
+                                st.m_LianBiAxis, 5, 1);
     const int32_t n = std::min<int32_t>(m_nValueNum, static_cast<int32_t>(m_pValues.size()));
     if (kind == 1 || kind == 3 || kind == 4) {
         if (n > 0)
-            QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_LianBi, m_pValues.data(), m_lMaxValue, m_DrawBase->m_lMinValue,
-                                        n);
+            QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_LianBi, m_pValues.data(), m_lMaxValue,
+                                 m_DrawBase->m_lMinValue, n);
     } else if ((kind == 2 || kind == 5) && m_pBuyValues && m_pSellValues) {
         if (m_lMax == m_lMin)
             return;
         const float H = static_cast<float>(QPVHeight(r));
         const float range = static_cast<float>(int64_t{m_lMax} - m_lMin);
-        const int32_t base = r.bottom - static_cast<int32_t>(H * 0.25f + static_cast<float>(-int64_t{m_lMin}) * H /
-                                                                               range * 0.5f + 0.5f);
+        const int32_t base =
+            r.bottom -
+            static_cast<int32_t>(H * 0.25f + static_cast<float>(-int64_t{m_lMin}) * H / range * 0.5f + 0.5f);
         m_DrawBase->DrawBarStyle2(pDC, 1, st.m_UpColor, st.m_DownColor, m_pValues.data(),
                                   2 * (int64_t{m_lMax} - m_lMin), base, n);
-        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clBuy, m_pBuyValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
-        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clSell, m_pSellValues, m_lMaxValue, m_DrawBase->m_lMinValue, n);
+        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clBuy, m_pBuyValues, m_lMaxValue, m_DrawBase->m_lMinValue,
+                             n);
+        QPVDrawIntradayCurve(pDC, *m_DrawBase, st.m_clSell, m_pSellValues, m_lMaxValue,
+                             m_DrawBase->m_lMinValue, n);
     } else {
         return;
     }

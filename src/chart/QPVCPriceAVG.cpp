@@ -195,7 +195,8 @@ void QPVCPriceAVG::DrawGridPrice(QPVCVraCDC* pDC, int32_t L, int32_t T, int32_t 
                                       st.m_nDrawVerScale != 0, 0);
             else if (m_pMsgWnd)
                 m_pMsgWnd->DrawText(pDC, qpvtech::StoreInt(value), 0, nUnit, nDec, L, ty,
-                                    static_cast<int32_t>(colour), false, true, false, st.m_nDrawVerScale != 0, 0);
+                                    static_cast<int32_t>(colour), false, true, false, st.m_nDrawVerScale != 0,
+                                    0);
         }
         if (right)
             pDC->TextOut(R + 2, ty, rate, colour, 0);

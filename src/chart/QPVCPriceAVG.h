@@ -13,9 +13,9 @@ class QPVCDrawBase;
 
 // What the intraday page shows for a code.
 enum IntradayChartKind : int32_t {
-    IntradayChartStock = 0,     // any ordinary security
+    IntradayChartStock = 0, // any ordinary security
     IntradayChartMajorIndex = 1,
-    IntradayChartLead = 2,      // index lead chart
+    IntradayChartLead = 2, // index lead chart
 };
 
 // The sub-pane under the volume pane.

@@ -35,7 +35,8 @@ void QPVCVolume::SetSize(const QPVCVraRect& rect) {
     }
 }
 
-void QPVCVolume::SetUnitValue(const int32_t* pValues, const int32_t* pPriceValues, int32_t nStart, int32_t nSize) {
+void QPVCVolume::SetUnitValue(const int32_t* pValues, const int32_t* pPriceValues, int32_t nStart,
+                              int32_t nSize) {
     if (!pValues || !pPriceValues || !m_pVolume) {
         return;
     }
@@ -69,7 +70,8 @@ void QPVCVolume::Draw(QPVCVraCDC* pDC) {
     const bool split = m_pMsgWnd && m_pMsgWnd->ShowSplit();
     m_pVolume->AutoSetRecalAxisScalePos();
     if (!split)
-        DrawGridVolume(pDC, r.left, r.top + 1, r.right, r.bottom, 8, Rows(QPVHeight(r)), g_pDefStyle->m_InSideGrid);
+        DrawGridVolume(pDC, r.left, r.top + 1, r.right, r.bottom, 8, Rows(QPVHeight(r)),
+                       g_pDefStyle->m_InSideGrid);
     if (m_pValues && m_pPriceValues && m_lMaxValue > 0) {
         if (split)
             pDC->SetDCAlpha(0.4f);

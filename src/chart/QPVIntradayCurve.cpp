@@ -101,7 +101,8 @@ void QPVDrawIntradayCurve(QPVCVraCDC* pDC, const QPVCDrawBase& axis, uint32_t c,
 }
 
 void QPVDrawIntradayBars(QPVCVraCDC* pDC, const QPVCDrawBase& axis, const int32_t* pValues,
-                         const int32_t* pPriceValues, int32_t lMaxValue, int32_t lMinValue, int32_t nValueNum) {
+                         const int32_t* pPriceValues, int32_t lMaxValue, int32_t lMinValue,
+                         int32_t nValueNum) {
     const QPVCVraRect r = axis.GetDrawRect();
     if (!pDC || lMinValue >= lMaxValue || !pValues || !pPriceValues || QPVIsRectEmpty(&r))
         return;

@@ -11,9 +11,10 @@
 class QPVCDrawBase;
 class QPVCVraCDC;
 
-void QPVDrawIntradayCurve(QPVCVraCDC* pDC, const QPVCDrawBase& axis, uint32_t crLineColor, const int32_t* pValues,
-                          int32_t lMaxValue, int32_t lMinValue, int32_t nValueNum);
+void QPVDrawIntradayCurve(QPVCVraCDC* pDC, const QPVCDrawBase& axis, uint32_t crLineColor,
+                          const int32_t* pValues, int32_t lMaxValue, int32_t lMinValue, int32_t nValueNum);
 // One vertical bar per point from the bottom, coloured up, or down when the
 // price fell against the point before (the axis base's volume bars).
 void QPVDrawIntradayBars(QPVCVraCDC* pDC, const QPVCDrawBase& axis, const int32_t* pValues,
-                         const int32_t* pPriceValues, int32_t lMaxValue, int32_t lMinValue, int32_t nValueNum);
+                         const int32_t* pPriceValues, int32_t lMaxValue, int32_t lMinValue,
+                         int32_t nValueNum);

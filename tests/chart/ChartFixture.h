@@ -14,15 +14,15 @@
 #include "base/QPVSettingsState.h"
 #include "comm/QPVCCommDataManager.h"
 #include "platform/testing/UiTest.h"
-#include "quote/QPVCDealInitStock.h"
-#include "quote/QuoteRefFixture.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "quote/QPVCBase.h"
+#include "quote/QPVCDealInitStock.h"
 #include "quote/QPVCMsgWnd.h"
 #include "quote/QPVCTraceBottomBox.h"
 #include "quote/QPVCTraceBox.h"
 #include "quote/QPVStockTypeEx.h"
+#include "quote/QuoteRefFixture.h"
 
 #include <cstring>
 #include <functional>
@@ -32,10 +32,18 @@
 
 namespace charttest {
 
-inline std::string Le16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
-inline std::string Le32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-inline std::string LeF(float v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-template <class T> std::string Bytes(const T& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
+inline std::string Le16(uint16_t v) {
+    return std::string(reinterpret_cast<const char*>(&v), 2);
+}
+inline std::string Le32(uint32_t v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+inline std::string LeF(float v) {
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+template <class T> std::string Bytes(const T& v) {
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
 template <class T> T Get(const std::string& s, std::size_t at) {
     T v{};
     std::memcpy(&v, s.data() + at, sizeof v);
@@ -151,9 +159,7 @@ public:
     void touchesMoved(const ui::TouchSet& t, const ui::Event*) override { Forward(t, 1); }
     void touchesEnded(const ui::TouchSet& t, const ui::Event*) override { Forward(t, 2); }
     // A key press (virtual-key code), as the toolbar commands send them.
-    int Key(uint32_t code) {
-        return m_wnd->m_pPrice ? m_wnd->m_pPrice->OnKey(VraMSG{256, code, 0}) : 0;
-    }
+    int Key(uint32_t code) { return m_wnd->m_pPrice ? m_wnd->m_pPrice->OnKey(VraMSG{256, code, 0}) : 0; }
     int draws = 0;
     ViewBridge bridge;
 
@@ -244,8 +250,9 @@ protected:
         const std::string init = qreftest::InitAnswer(
             {Block(0x1100, {{0x1100, "上证指数", 1}, {0x1101, "上证A股", 1}}, {}, 20240103),
              Block(0x1200, {{0x1200, "深证指数", 1}, {0x1201, "深证A股", 1}}, {}, 20240103),
-             Block(0x2100, {{0x2100, "港股指数", 1, {{570, 720}, {780, 960}}, 330},
-                            {0x2101, "港股", 1, {{570, 720}, {780, 960}}, 330}},
+             Block(0x2100,
+                   {{0x2100, "港股指数", 1, {{570, 720}, {780, 960}}, 330},
+                    {0x2101, "港股", 1, {{570, 720}, {780, 960}}, 330}},
                    {}, 20240103)});
         g_pDealInitStock->DealAllInitData(init.data(), static_cast<int32_t>(init.size()));
         QPVCBase::ResetObjectID();

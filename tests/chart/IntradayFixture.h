@@ -66,7 +66,8 @@ protected:
         oth.m_lPreClose = static_cast<uint32_t>(preClose);
         ShareRealTimeData rt{};
         rt.m_nowData.m_lOpen = open;
-        std::string s = Head(type, Key(), Code()) + Le16(static_cast<uint16_t>(n)) + Le16(0) + Bytes(oth) + Bytes(rt);
+        std::string s =
+            Head(type, Key(), Code()) + Le16(static_cast<uint16_t>(n)) + Le16(0) + Bytes(oth) + Bytes(rt);
         if (type != RT_TREND)
             s += extra;
         return s + points;
@@ -76,11 +77,13 @@ protected:
         std::string p;
         for (const auto& x : pts)
             p += Le32(static_cast<uint32_t>(x.price)) + Le32(x.cum);
-        return Security(RT_TREND, preClose, p, static_cast<int16_t>(n == kCount ? static_cast<int32_t>(pts.size()) : n));
+        return Security(RT_TREND, preClose, p,
+                        static_cast<int16_t>(n == kCount ? static_cast<int32_t>(pts.size()) : n));
     }
     // Index answers: HqIndexRealTime, i16 n, 2 bytes, the points.
     std::string Index(uint16_t type, const HqIndexRealTime& ind, const std::vector<std::string>& pts) {
-        std::string s = Head(type, Key(), Code()) + Bytes(ind) + Le16(static_cast<uint16_t>(pts.size())) + Le16(0);
+        std::string s =
+            Head(type, Key(), Code()) + Bytes(ind) + Le16(static_cast<uint16_t>(pts.size())) + Le16(0);
         for (const auto& x : pts)
             s += x;
         return s;

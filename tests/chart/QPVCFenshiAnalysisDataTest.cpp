@@ -57,12 +57,13 @@ TEST_F(IntradayAnswers, BadAnswersAreDroppedUnchanged) {
     std::string foreignCode = good;
     foreignCode[10] = 'X';
     const std::string cases[] = {
-        Trend({{9000, 100}}, 9000, -1),                    // negative count
-        Trend({{9000, 100}, {9100, 200}}, 9000, 3),         // a record short
-        good.substr(0, good.size() - 1),                    // cut answer
-        good.substr(0, 100),                                // no head
-        Trend(std::vector<Pt>(300, Pt{9000, 1}), 9000),     // more points than the market has
-        foreignKey, foreignCode,
+        Trend({{9000, 100}}, 9000, -1),                 // negative count
+        Trend({{9000, 100}, {9100, 200}}, 9000, 3),     // a record short
+        good.substr(0, good.size() - 1),                // cut answer
+        good.substr(0, 100),                            // no head
+        Trend(std::vector<Pt>(300, Pt{9000, 1}), 9000), // more points than the market has
+        foreignKey,
+        foreignCode,
     };
     for (const auto& a : cases) {
         sink->events.clear();
@@ -112,7 +113,8 @@ TEST_F(IntradayAnswers, CompactAndSimpleTrendsAndInformationTimes) {
     EXPECT_EQ(page->m_pRealInfoFlag[150], 1);
     EXPECT_EQ(page->m_pRealInfoFlag[240], 1);
     // Information times that do not fit drop the answer.
-    EXPECT_EQ(Feed(Security(RT_TRENDSimple_volume, 10000, Le32(1) + Le32(2) + Le32(3), 3, Le32(0) + Le32(9))), 0);
+    EXPECT_EQ(Feed(Security(RT_TRENDSimple_volume, 10000, Le32(1) + Le32(2) + Le32(3), 3, Le32(0) + Le32(9))),
+              0);
 }
 
 TEST_F(IntradayAnswers, FuturesReferenceIsThePreviousSettlement) {
@@ -221,16 +223,22 @@ TEST_F(IntradayAnswers, ReportsFollowTheWindowMode) {
         std::vector<std::uintptr_t> reports;
     };
     const Case cases[] = {
-        {0, RT_TREND, {0}}, {2, RT_TREND, {7}}, {3, RT_TREND, {}}, {6, RT_TREND, {0}},
-        {6, RT_TRENDSimple_volume, {}}, {6, 0x030A, {}}, {0, RT_TRENDSimple_volume, {0}},
+        {0, RT_TREND, {0}},
+        {2, RT_TREND, {7}},
+        {3, RT_TREND, {}},
+        {6, RT_TREND, {0}},
+        {6, RT_TRENDSimple_volume, {}},
+        {6, 0x030A, {}},
+        {0, RT_TRENDSimple_volume, {0}},
     };
     for (const Case& c : cases) {
         Make(Stock(0x1101, "600000", 10000));
         wnd->SetMode(c.mode);
         sink->events.clear();
         const std::string extra = std::string(8, '\0');
-        const std::string pts = c.type == RT_TREND ? Le32(10000) + Le32(5) : c.type == 0x030A ? Le16(1) + Le32(5)
-                                                                                             : Le32(5);
+        const std::string pts = c.type == RT_TREND ? Le32(10000) + Le32(5)
+                                : c.type == 0x030A ? Le16(1) + Le32(5)
+                                                   : Le32(5);
         EXPECT_EQ(Feed(Security(c.type, 10000, pts, 1, extra)), 1);
         EXPECT_EQ(sink->Of(QPV_BACK_DATA_ARRIVED), c.reports) << c.mode << " " << c.type;
     }
@@ -387,7 +395,8 @@ TEST_F(IntradayPushes, RecordsAreWalkedSafely) {
     const CodeInfo other = QPVMakeCodeInfo(0x1101, "600001");
     const CodeInfo unknown = QPVMakeCodeInfo(0x3101, "X");
     // Another code is skipped, an unknown market stops the walk.
-    std::string a = PushAnswer({PushRecord(other, 3, 0, Tail(1, 1)), PushRecord(Code(), 3, 0, Tail(10200, 400))});
+    std::string a =
+        PushAnswer({PushRecord(other, 3, 0, Tail(1, 1)), PushRecord(Code(), 3, 0, Tail(10200, 400))});
     Feed(a);
     EXPECT_EQ(page->m_nValueNum, 4);
     EXPECT_EQ(page->m_pPriceValues[3], 10200);

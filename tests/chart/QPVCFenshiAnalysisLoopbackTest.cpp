@@ -44,7 +44,8 @@ protected:
             std::string err;
             ASSERT_TRUE(so.faults.apply(faults, &err)) << err;
         }
-        server = std::make_unique<quotesim::QuoteServer>(so, std::make_shared<quotesim::QuoteService>(market));
+        server =
+            std::make_unique<quotesim::QuoteServer>(so, std::make_shared<quotesim::QuoteService>(market));
         server->onLog = [this](const std::string& line) { log.push_back(line); };
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
@@ -53,7 +54,8 @@ protected:
         QPVCCommDataManager::InitComm(nullptr, 0);
         g_pDealInitStock->SetCommDataManager(g_pComm.get());
         g_pDealInitStock->LoadInitData();
-        ASSERT_TRUE(runUntil([] { return g_pDealInitStock->IsHaveShSz() && g_pDealInitStock->m_bRequestInit == 0; }));
+        ASSERT_TRUE(
+            runUntil([] { return g_pDealInitStock->IsHaveShSz() && g_pDealInitStock->m_bRequestInit == 0; }));
         wnd->SetCommDataManager(g_pComm.get());
     }
     const quotesim::Security& Find(uint16_t type, const char* code) {
@@ -149,7 +151,8 @@ TEST_F(IntradayLoopback, LunchAddsNothing) {
     }
     Step(5);
     EXPECT_EQ(page->m_nValueNum, 122);
-    EXPECT_EQ(page->m_pPriceValues[121], market->snapshotAt(s, market->now(s).day, market->now(s).elapsed).last);
+    EXPECT_EQ(page->m_pPriceValues[121],
+              market->snapshotAt(s, market->now(s).day, market->now(s).elapsed).last);
 }
 
 TEST_F(IntradayLoopback, TheCloseEndsTheDay) {
