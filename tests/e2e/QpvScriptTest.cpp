@@ -130,6 +130,6 @@ TEST_F(QpvScript, AFailingStepNamesItsLine) {
 }
 
 TEST_F(QpvScript, UnbuiltScreensShowTheNotice) {
-    ASSERT_EQ(Run("until 该功能暂未开通。 5\nsnapshot " + shots + "/not-yet.png\nwait 1\n", {"--function", "3410"}), 0)
+    ASSERT_EQ(Run("until 该功能暂未开通。 5\nsnapshot " + shots + "/not-yet.png\nwait 1\n", {"--function", "3442"}), 0)
         << stderrText;
 }

@@ -1,4 +1,6 @@
 #include "screens/quote/QPVQuoteScreenKinds.h"
+// The chart screens register through their own module.
+#include "screens/quote/QPVChartScreenKinds.h"
 
 #include <cstring>
 #include <optional>
@@ -76,4 +78,5 @@ void QPVRegisterQuoteScreens() {
                                                         return std::make_shared<QPVStockInformationViewController>(req.nib);
                                                     });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
+    QPVRegisterChartScreens();
 }
