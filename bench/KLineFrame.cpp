@@ -77,7 +77,9 @@ struct Stack {
 };
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 // The frame through the panes, its parts timed apart.
 void BM_KLineStack(benchmark::State& state) {
@@ -105,8 +107,8 @@ void BM_KLineStack(benchmark::State& state) {
         k.TechObj()->QPVCTechObj::Draw(&dc, &k, first, n);
         vol.TechObj()->QPVCTechObj::Draw(&dc, &vol, first, n);
         for (std::size_t c = 0; c < 2; ++c)
-            macd.DrawCurveStyle1(&dc, 1, m.m_pColorValue[c], m.m_ppCurveValue[c].data() + first, m.m_lMaxValue,
-                                 m.m_lMinValue, n);
+            macd.DrawCurveStyle1(&dc, 1, m.m_pColorValue[c], m.m_ppCurveValue[c].data() + first,
+                                 m.m_lMaxValue, m.m_lMinValue, n);
         kdj.TechObj()->Draw(&dc, &kdj, first, n);
         auto t3 = Clock::now();
         for (auto& p : s.panes) {
@@ -115,11 +117,14 @@ void BM_KLineStack(benchmark::State& state) {
             dc.MoveTo(r.left, r.top, g_pDefStyle->m_InSideGrid);
             dc.LineTo(r.right, r.top, g_pDefStyle->m_InSideGrid);
             p->DrawHAxisStyle1(&dc, p->m_lMinValue, static_cast<float>(p->m_fUnitValue), p->m_nDivide,
-                               p->m_nDecimal, g_pDefStyle->m_InSideGrid, g_pDefStyle->m_CoordinateColor, 1, -1);
+                               p->m_nDecimal, g_pDefStyle->m_InSideGrid, g_pDefStyle->m_CoordinateColor, 1,
+                               -1);
             p->DrawHAxisStyle1(&dc, p->m_lMinValue, static_cast<float>(p->m_fUnitValue), p->m_nDivide,
-                               p->m_nDecimal, g_pDefStyle->m_InSideGrid, g_pDefStyle->m_CoordinateColor, 2, -1);
+                               p->m_nDecimal, g_pDefStyle->m_InSideGrid, g_pDefStyle->m_CoordinateColor, 2,
+                               -1);
             if (t.IsDrawName())
-                dc.TextChinese(0, p->m_rectValue.top + 1, t.GetName(), g_pDefStyle->m_TechText, 15, 0, "Arial");
+                dc.TextChinese(0, p->m_rectValue.top + 1, t.GetName(), g_pDefStyle->m_TechText, 15, 0,
+                               "Arial");
             t.DrawExplainText(&dc, p->m_rectValue, p->m_nCurPoint, p->m_nDivide,
                               static_cast<int16_t>(p->m_nDecimal), p.get());
         }
@@ -172,8 +177,8 @@ void BM_KLineStackBaseline(benchmark::State& state) {
     auto rgb = [](COLORREF c) { return QPVCGColorCreateColorRef(c); };
     auto pt = [](int x, int y) { return gfx::Point{static_cast<float>(x), static_cast<float>(y)}; };
     auto rect = [](QPVCVraRect r) {
-        return gfx::Rect{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
-                         static_cast<float>(r.bottom - r.top)};
+        return gfx::Rect{static_cast<float>(r.left), static_cast<float>(r.top),
+                         static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)};
     };
     const QPVCDisStyleObj& st = *g_pDefStyle;
     std::vector<Batch> batches(5);
@@ -197,7 +202,8 @@ void BM_KLineStackBaseline(benchmark::State& state) {
         c.segments.push_back(pt(x, k.LongToVertPos(bar.m_lMinPrice)));
         c.outlines.push_back(rect(body));
         c.fills.push_back(rect(body));
-        const int32_t top = vol.LongToVertPos(bar.m_lTotal), base = vol.LongToVertPos(int64_t{vol.m_lMinValue} + 1);
+        const int32_t top = vol.LongToVertPos(bar.m_lTotal),
+                      base = vol.LongToVertPos(int64_t{vol.m_lMinValue} + 1);
         QPVCVraRect vb{x - kw / 2, top, x - kw / 2 + kw, base};
         QPVNormalizeRect(&vb);
         Batch& v = batches[falling ? 2 : 3];

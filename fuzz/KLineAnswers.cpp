@@ -39,8 +39,8 @@ void CheckBars(const QPVCTechAnalysis& p, bool merged) {
         if (i == 0)
             continue;
         const int32_t a = p.m_pData[i - 1].m_lDate;
-        const bool rising = p.IsMinutePeriod() ? static_cast<uint32_t>(a) < static_cast<uint32_t>(b.m_lDate)
-                                               : a < b.m_lDate;
+        const bool rising =
+            p.IsMinutePeriod() ? static_cast<uint32_t>(a) < static_cast<uint32_t>(b.m_lDate) : a < b.m_lDate;
         if (merged && !rising)
             std::abort();
     }
@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             (void)p.GetTime(kind);
             continue;
         }
-        static constexpr uint16_t kTypes[] = {RT_TECHDATA, RT_TECHDATA, RT_TECHDATA, RT_NO_DATA,
-                                              RT_CIRCULATING_CAPITAL, RT_TECHDATA, RT_TECHDATA};
+        static constexpr uint16_t kTypes[] = {
+            RT_TECHDATA, RT_TECHDATA, RT_TECHDATA, RT_NO_DATA, RT_CIRCULATING_CAPITAL,
+            RT_TECHDATA, RT_TECHDATA};
         DataHead head{};
         head.m_nType = kTypes[kind & 7];
         head.m_cSrv = (kind & 0x80) ? DATAHEAD_FROM_DISK : 0;

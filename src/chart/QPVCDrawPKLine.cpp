@@ -92,10 +92,12 @@ void Flush(QPVCVraCDC& dc, const Run& run, COLORREF line, COLORREF fill) {
     g.saveGState();
     const QPVCMacPen& pen = *dc.m_pPen;
     g.setLineWidth(pen.m_nLineWidth);
-    g.setLineCap(pen.m_nLineStyle == 1 ? gfx::LineCap::Round
-                                       : pen.m_nLineStyle == 2 ? gfx::LineCap::Square : gfx::LineCap::Butt);
-    g.setLineJoin(pen.m_nLineJoin == 1 ? gfx::LineJoin::Round
-                                       : pen.m_nLineJoin == 2 ? gfx::LineJoin::Bevel : gfx::LineJoin::Miter);
+    g.setLineCap(pen.m_nLineStyle == 1   ? gfx::LineCap::Round
+                 : pen.m_nLineStyle == 2 ? gfx::LineCap::Square
+                                         : gfx::LineCap::Butt);
+    g.setLineJoin(pen.m_nLineJoin == 1   ? gfx::LineJoin::Round
+                  : pen.m_nLineJoin == 2 ? gfx::LineJoin::Bevel
+                                         : gfx::LineJoin::Miter);
     g.setLineDash(0, {});
     g.setStrokeColor(QPVCGColorCreateColorRef(line));
     if (!run.segments.empty())
@@ -202,7 +204,6 @@ void QPVCDrawPKLine::BuildVertGrid() {
         }
         m_pVertScalePos[static_cast<std::size_t>(m_nVertCellNum)] = r.top;
     }
-
 }
 
 void QPVCDrawPKLine::RecalAxisScalePos() {
@@ -307,7 +308,8 @@ void QPVCDrawPKLine::SetCurrentPoint(int32_t nPoint, QPVCVraCDC* pDC) {
             m_pMsgWnd->RefreshCtrl(GetDrawRect());
     }
     if (nPoint >= 0 && m_pTechObj && pDC)
-        m_pTechObj->DrawExplainText(pDC, m_rectValue, nPoint, m_nDivide, static_cast<int16_t>(m_nDecimal), this);
+        m_pTechObj->DrawExplainText(pDC, m_rectValue, nPoint, m_nDivide, static_cast<int16_t>(m_nDecimal),
+                                    this);
 }
 
 void QPVCDrawPKLine::RefreshValueRect() {
@@ -394,7 +396,8 @@ void QPVCDrawPKLine::DrawKLine(QPVCVraCDC* pDC, int32_t nStart, int32_t nValueNu
             break;
         const StockCompDayDataEx& bar = m_pData[b];
         const int32_t x = m_pPointPos[static_cast<std::size_t>(idx)];
-        QPVCVraRect body{x - w / 2, LongToVertPos(bar.m_lOpenPrice), x - w / 2 + w, LongToVertPos(bar.m_lClosePrice)};
+        QPVCVraRect body{x - w / 2, LongToVertPos(bar.m_lOpenPrice), x - w / 2 + w,
+                         LongToVertPos(bar.m_lClosePrice)};
         QPVNormalizeRect(&body);
         Run& run = bar.m_lClosePrice < bar.m_lOpenPrice ? falling : rising;
         run.Segment(x, LongToVertPos(bar.m_lMaxPrice), x, LongToVertPos(bar.m_lMinPrice));
@@ -504,7 +507,8 @@ int32_t QPVCDrawPKLine::StoreRange(int64_t hi, int64_t lo) {
     return m_lMaxValue;
 }
 
-int32_t QPVCDrawPKLine::GetMaxMinPrice(int32_t nStart, int32_t nEnd, int32_t lOldMaxValue, int32_t lMinValue) {
+int32_t QPVCDrawPKLine::GetMaxMinPrice(int32_t nStart, int32_t nEnd, int32_t lOldMaxValue,
+                                       int32_t lMinValue) {
     int64_t hi = lOldMaxValue, lo = lMinValue;
     if (m_pData)
         for (int32_t b = std::max(nStart, 0); b < std::min(nEnd, m_nHoriPoints); ++b) {
@@ -514,7 +518,8 @@ int32_t QPVCDrawPKLine::GetMaxMinPrice(int32_t nStart, int32_t nEnd, int32_t lOl
     return StoreRange(hi, lo);
 }
 
-int32_t QPVCDrawPKLine::GetMaxMinVolume(int32_t nStart, int32_t nEnd, int32_t lOldMaxValue, int32_t lMinValue) {
+int32_t QPVCDrawPKLine::GetMaxMinVolume(int32_t nStart, int32_t nEnd, int32_t lOldMaxValue,
+                                        int32_t lMinValue) {
     int64_t hi = lOldMaxValue, lo = lMinValue;
     const uint32_t div = IndicatorDiv();
     if (m_pData)
@@ -612,7 +617,8 @@ void QPVCDrawPKLine::Draw(QPVCVraCDC* pDC) {
     if (m_nCurPoint >= 0 && m_bIsDrawTitle) {
         QPVCVraRect legend = m_rectValue;
         legend.left = nameWidth + 4;
-        m_pTechObj->DrawExplainText(pDC, legend, m_nCurPoint, m_nDivide, static_cast<int16_t>(m_nDecimal), this);
+        m_pTechObj->DrawExplainText(pDC, legend, m_nCurPoint, m_nDivide, static_cast<int16_t>(m_nDecimal),
+                                    this);
     }
 
     const char* name = m_pTechObj->m_strName;
@@ -647,8 +653,8 @@ void QPVCDrawPKLine::DrawVolume_WYLCTitle(QPVCVraCDC* pDC) {
             continue;
         const int32_t v = t.m_ppCurveValue[i][static_cast<std::size_t>(k)];
         const std::string text =
-            t.m_strCurvesName[i] +
-            QPVCMsgWnd::LongToString(v, 0, m_nDivide != 0 ? m_nDivide : 1, static_cast<int16_t>(m_nDecimal), &number);
+            t.m_strCurvesName[i] + QPVCMsgWnd::LongToString(v, 0, m_nDivide != 0 ? m_nDivide : 1,
+                                                            static_cast<int16_t>(m_nDecimal), &number);
         const int32_t width = pDC->GetTextExtent(text.c_str()).cx;
         if (v != QPVCDrawBase::kNoValue) {
             QPVCVraRect cell{x, m_rectValue.top - 1, m_rectValue.right, m_rectValue.bottom};
@@ -674,8 +680,8 @@ void QPVCDrawPKLine::DrawFundEntries(QPVCVraCDC* pDC, int32_t nBar, int32_t& x, 
         const bool yield = bMoney && i == 1;
         const std::string text =
             t.m_strCurvesName[i] + QPVCMsgWnd::LongToString(v, 0, m_nDivide != 0 ? m_nDivide : 1,
-                                                            static_cast<int16_t>(yield ? 2 : m_nDecimal), &number,
-                                                            yield ? 5 : 1);
+                                                            static_cast<int16_t>(yield ? 2 : m_nDecimal),
+                                                            &number, yield ? 5 : 1);
         const int32_t width = pDC->GetTextExtent(text.c_str()).cx;
         if (v != QPVCDrawBase::kNoValue) {
             QPVCVraRect cell{x, m_rectValue.top - 1, m_rectValue.right, m_rectValue.bottom};

@@ -38,7 +38,8 @@ bool ChuQuan() {
 template <class... A> std::string Format(const char* fmt, A... a) {
     char tmp[64];
     const int n = std::snprintf(tmp, sizeof tmp, fmt, a...);
-    return n > 0 ? std::string(tmp, static_cast<std::size_t>(std::min<int>(n, sizeof tmp - 1))) : std::string();
+    return n > 0 ? std::string(tmp, static_cast<std::size_t>(std::min<int>(n, sizeof tmp - 1)))
+                 : std::string();
 }
 
 } // namespace
@@ -65,7 +66,9 @@ QPVCTechAnalysis::QPVCTechAnalysis(const QPVCVraRect& rect, QPVCMsgWnd* pMsgWnd)
     SetMinWidth(120, 120);
 }
 
-QPVCTechAnalysis::~QPVCTechAnalysis() { Delete(); }
+QPVCTechAnalysis::~QPVCTechAnalysis() {
+    Delete();
+}
 
 // ==================================================================== kinds and stocks
 
@@ -96,7 +99,9 @@ void QPVCTechAnalysis::SetKLineType(int32_t nType) {
         m_nKLineType = KLINE_STOCK;
     } else {
         m_nKLineType = nType;
-        const int32_t code = nType == KLINE_WYLC ? TECH_WYLC : nType == KLINE_OUTFUND ? TECH_OUTFUND : TECH_OUTFUNDHB;
+        const int32_t code = nType == KLINE_WYLC      ? TECH_WYLC
+                             : nType == KLINE_OUTFUND ? TECH_OUTFUND
+                                                      : TECH_OUTFUNDHB;
         RecreateKLinePane(code, 10000, 4);
         m_nPKLineType = PERIOD_DAY;
         m_strPKLineName = nType == KLINE_WYLC ? "柯 翎" : "日线";
@@ -113,8 +118,8 @@ void QPVCTechAnalysis::SetStock(const StockUserInfo* pStock) {
         return;
     if (m_nKLineType != KLINE_WYLC) {
         const uint16_t type = pStock->m_ciStockCode.m_cCodeType;
-        const int32_t kind = (type & 0xFFF0) == 0x4600 ? ((type & 0xF) == 4 ? KLINE_OUTFUNDHB : KLINE_OUTFUND)
-                                                       : KLINE_STOCK;
+        const int32_t kind =
+            (type & 0xFFF0) == 0x4600 ? ((type & 0xF) == 4 ? KLINE_OUTFUNDHB : KLINE_OUTFUND) : KLINE_STOCK;
         if (kind != m_nKLineType) {
             SetKLineType(kind);
             SetSize(QPVCVraRect{0, 0, 0, 0});
@@ -123,7 +128,8 @@ void QPVCTechAnalysis::SetStock(const StockUserInfo* pStock) {
     if (QPVCTraceBox* box = TraceBox())
         box->Show(0);
     if (m_prevx != 0 && m_pMsgWnd) {
-        m_pMsgWnd->RefreshCtrl({m_prevx - 1, m_DrawRect.top + 1, m_prevx + 1, m_DrawRect.bottom - m_szFont.cy});
+        m_pMsgWnd->RefreshCtrl(
+            {m_prevx - 1, m_DrawRect.top + 1, m_prevx + 1, m_DrawRect.bottom - m_szFont.cy});
     }
     m_prevx = 0;
     m_prevy = 0;
@@ -191,8 +197,8 @@ void QPVCTechAnalysis::RequestDayLineData(const StockUserInfo* pStock) {
     GetRequestData(nullptr, QPVPacketIndex(1), &len, true);
 }
 
-std::vector<char> QPVCTechAnalysis::GetRequestData(const StockUserInfo* pStock, int nPacketIndex, int16_t* lRetLen,
-                                                   bool bSend) {
+std::vector<char> QPVCTechAnalysis::GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
+                                                   int16_t* lRetLen, bool bSend) {
     if (m_nKLineType == KLINE_WYLC)
         return {};
     if (pStock && pStock != &m_stockInfo)
@@ -233,7 +239,8 @@ std::vector<char> QPVCTechAnalysis::GetRequestData(const StockUserInfo* pStock, 
 }
 
 int QPVCTechAnalysis::GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
-                                     std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                                     std::vector<std::vector<char>>* ayReqData,
+                                     std::vector<int32_t>* ayReqLen,
                                      std::vector<const StockUserInfo*>* ayStock) {
     if (m_nKLineType == KLINE_WYLC)
         return 0;
@@ -283,7 +290,8 @@ int QPVCTechAnalysis::OnUpdateData(const char* pData, int32_t nLen) {
         if (count < 0)
             return 0;
         // The count is held to the bars that arrived.
-        const int32_t n = std::min<int32_t>(count, (nLen - 20) / static_cast<int32_t>(sizeof(StockCompDayDataEx)));
+        const int32_t n =
+            std::min<int32_t>(count, (nLen - 20) / static_cast<int32_t>(sizeof(StockCompDayDataEx)));
         std::vector<StockCompDayDataEx> bars(static_cast<std::size_t>(n));
         if (n > 0)
             std::memcpy(bars.data(), pData + 20, bars.size() * sizeof(StockCompDayDataEx));
@@ -323,7 +331,8 @@ bool QPVCTechAnalysis::VraIsNotDayData(const StockCompDayDataEx* p) const {
         return true;
     // A minute stamp is any value but 0; a day date is positive.
     const bool badDate = IsMinutePeriod() ? p->m_lDate == 0 : p->m_lDate <= 0;
-    return badDate || p->m_lOpenPrice <= 0 || p->m_lMaxPrice <= 0 || p->m_lMinPrice <= 0 || p->m_lClosePrice <= 0;
+    return badDate || p->m_lOpenPrice <= 0 || p->m_lMaxPrice <= 0 || p->m_lMinPrice <= 0 ||
+           p->m_lClosePrice <= 0;
 }
 
 void QPVCTechAnalysis::HandleDayData(const StockCompDayDataEx* pData, int32_t nSize, bool bDisk) {
@@ -419,7 +428,8 @@ int32_t QPVCTechAnalysis::GetZsIndexDiv() const {
 // ==================================================================== the wealth-product series
 
 const QWWYLC* QPVCTechAnalysis::WYLCRecords() const {
-    return m_nWYLCTech > 0 ? reinterpret_cast<const QWWYLC*>(m_lpWYLCTech.data() + sizeof(QWWYLCHead)) : nullptr;
+    return m_nWYLCTech > 0 ? reinterpret_cast<const QWWYLC*>(m_lpWYLCTech.data() + sizeof(QWWYLCHead))
+                           : nullptr;
 }
 
 void QPVCTechAnalysis::SetWYLCData(const char* pData, int32_t nSize) {

@@ -107,9 +107,11 @@ public:
     int RequestData(const StockUserInfo* pStock) override;
     void RequestDayLineData(const StockUserInfo* pStock);
     // The 44-byte request (empty for none); with bSend it is sent and nothing answered.
-    std::vector<char> GetRequestData(const StockUserInfo* pStock, int nPacketIndex, int16_t* lRetLen, bool bSend);
-    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex, std::vector<std::vector<char>>* ayReqData,
-                       std::vector<int32_t>* ayReqLen, std::vector<const StockUserInfo*>* ayStock) override;
+    std::vector<char> GetRequestData(const StockUserInfo* pStock, int nPacketIndex, int16_t* lRetLen,
+                                     bool bSend);
+    int GetRequestData(const StockUserInfo* pStock, int nPacketIndex,
+                       std::vector<std::vector<char>>* ayReqData, std::vector<int32_t>* ayReqLen,
+                       std::vector<const StockUserInfo*>* ayStock) override;
     // Fills the period fields and the name; false for an index outside 0..6.
     bool GetPeriodType(int16_t nIndex, int16_t* nPeriodNumber, int16_t* nPeriodType);
     void OnF8(int16_t nIndex);

@@ -6,8 +6,11 @@
 #include "base/QPVCMacPen.h"
 #include "base/QPVCVraCDC.h"
 #include "base/QPVVraFunc.h"
+#include "chart/QPVCFenshiAnalysis.h"
+#include "chart/QPVCPriceAVG.h"
 #include "chart/QPVCTechAnalysis.h"
 #include "chart/QPVCTechMasterObj.h"
+#include "quote/QPVCFenShiObj.h"
 #include "quote/QPVCMsgWnd.h"
 #include "quote/QPVCTraceBox.h"
 
@@ -17,17 +20,23 @@
 
 namespace {
 
-COLORREF Badge() { return QPVCMsgWnd::VraRGB(39, 74, 144); }
+COLORREF Badge() {
+    return QPVCMsgWnd::VraRGB(39, 74, 144);
+}
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kRangeColour = 0xFFC131;
 
-const QPVCDisStyleObj* Style() { return g_pDefStyle.get(); }
+const QPVCDisStyleObj* Style() {
+    return g_pDefStyle.get();
+}
 bool Setting(int32_t (QPVCHqDataBufferArray_Gvu::*get)() const, bool fallback) {
     const QPVCDisStyleObj* s = Style();
     return s && s->m_pParam ? (s->m_pParam.get()->*get)() != 0 : fallback;
 }
 
-bool Empty(const QPVCVraRect& r) { return QPVIsRectEmpty(&r); }
+bool Empty(const QPVCVraRect& r) {
+    return QPVIsRectEmpty(&r);
+}
 
 const std::vector<QPVTechPriodButton::Button>& DefaultButtons() {
     static const std::vector<QPVTechPriodButton::Button> b = {
@@ -40,18 +49,25 @@ const std::vector<QPVTechPriodButton::Button>& DefaultButtons() {
 template <class... A> std::string Format(const char* fmt, A... a) {
     char tmp[64];
     const int n = std::snprintf(tmp, sizeof tmp, fmt, a...);
-    return n > 0 ? std::string(tmp, static_cast<std::size_t>(std::min<int>(n, sizeof tmp - 1))) : std::string();
+    return n > 0 ? std::string(tmp, static_cast<std::size_t>(std::min<int>(n, sizeof tmp - 1)))
+                 : std::string();
 }
 
 // A sign-magnitude word: the low 28 bits, negative with any of the top four.
-bool SignSet(uint32_t v) { return (v & 0xF0000000u) != 0; }
-double Magnitude(uint32_t v) { return static_cast<double>(v & 0x0FFFFFFFu); }
+bool SignSet(uint32_t v) {
+    return (v & 0xF0000000u) != 0;
+}
+double Magnitude(uint32_t v) {
+    return static_cast<double>(v & 0x0FFFFFFFu);
+}
 
 } // namespace
 
 // ==================================================================== period strip
 
-QPVTechPriodButton::QPVTechPriodButton() { InitByMenuData(nullptr); }
+QPVTechPriodButton::QPVTechPriodButton() {
+    InitByMenuData(nullptr);
+}
 
 void QPVTechPriodButton::InitByMenuData(const std::vector<Button>* pMenu) {
     m_nSelect = -1;
@@ -164,12 +180,14 @@ void QPVCTechAnalysis::SetSize(const QPVCVraRect& rect) {
             m_rcDrawContent = {R.left + c, R.top, R.right, R.bottom - 25};
             const int32_t N = QPVHeight(m_rcDrawContent) / 5;
             if (ind) {
-                ind->SetDrawRect({m_rcDrawContent.left, R.bottom - 25 - N, m_rcDrawContent.right, R.bottom - 25});
+                ind->SetDrawRect(
+                    {m_rcDrawContent.left, R.bottom - 25 - N, m_rcDrawContent.right, R.bottom - 25});
                 ind->Show(1);
                 ind->SetDrawTitle(0);
                 ind->SetDrawName(0);
             }
-            k.SetDrawRect({m_rcDrawContent.left, m_rcDrawContent.top, m_rcDrawContent.right, R.bottom - 25 - N - 1});
+            k.SetDrawRect(
+                {m_rcDrawContent.left, m_rcDrawContent.top, m_rcDrawContent.right, R.bottom - 25 - N - 1});
             k.SetDrawTitle(0);
         } else {
             m_rcDrawZq = {R.right - 4 * cx, R.top + 1, R.right, R.top + 26};
@@ -282,8 +300,8 @@ void QPVCTechAnalysis::DrawZbName(QPVCVraCDC* pDC, const QPVCVraRect& rect) {
     pDC->FillRect(rect, Badge());
     const char* text = "指 标";
     const QPVCVraSize size = pDC->GetChineseTextExtent(text, nullptr, 13);
-    pDC->TextChinese(rect.left + QPVWidth(rect) / 2 - size.cx / 2, rect.top + (25 - size.cy) / 2, text, kWhite, 13,
-                     0x20000000, nullptr);
+    pDC->TextChinese(rect.left + QPVWidth(rect) / 2 - size.cx / 2, rect.top + (25 - size.cy) / 2, text,
+                     kWhite, 13, 0x20000000, nullptr);
 }
 
 void QPVCTechAnalysis::DrawFsName(QPVCVraCDC* pDC) {
@@ -360,8 +378,8 @@ void QPVCTechAnalysis::DrawOutFundInfo(const QPVCVraRect& rect, QPVCVraCDC* pDC)
     const StockCompDayDataEx& last = m_pData.back();
     const StockCompDayDataEx* prev = m_pData.size() > 1 ? &m_pData[m_pData.size() - 2] : nullptr;
     const COLORREF valueColour = !prev || last.m_lClosePrice == prev->m_lClosePrice ? label
-                                 : last.m_lClosePrice > prev->m_lClosePrice        ? up
-                                                                                   : down;
+                                 : last.m_lClosePrice > prev->m_lClosePrice         ? up
+                                                                                    : down;
     const QPVCHqDataBuffer name = GetStockInfoName(m_stockInfo);
     const std::string nameText = name.m_lpszBuffer() ? name.m_lpszBuffer() : "";
     auto change = [&](uint32_t word) {
@@ -485,8 +503,13 @@ int QPVCTechAnalysis::MouseDown(uint32_t nFlags, QPVCVraPoint point) {
             DrawCursorLine();
             return 1;
         }
-        if (id >= QPV_KLINE_PERIOD_FIRST && id < QPV_KLINE_PERIOD_FIRST + 7) {
-            OnF8(static_cast<int16_t>(id - QPV_KLINE_PERIOD_FIRST));
+        if (id > 0) {
+            // The window turns the period ids into OnF8 through its page
+            // container; a page shown without one takes them itself.
+            if (m_pMsgWnd->GetFenShiObj())
+                m_pMsgWnd->OnMenuMsg(static_cast<uint32_t>(id), nullptr);
+            else if (id >= QPV_KLINE_PERIOD_FIRST && id < QPV_KLINE_PERIOD_FIRST + 7)
+                OnF8(static_cast<int16_t>(id - QPV_KLINE_PERIOD_FIRST));
             return 1;
         }
     }
@@ -572,7 +595,8 @@ int QPVCTechAnalysis::OnTwoPointMove(QPVCVraPoint p1, QPVCVraPoint p2) {
     return 1;
 }
 
-void QPVCTechAnalysis::AreaStatistics(const StockCompDayDataEx* pData, int32_t nBegin, int32_t nEnd, int32_t) {
+void QPVCTechAnalysis::AreaStatistics(const StockCompDayDataEx* pData, int32_t nBegin, int32_t nEnd,
+                                      int32_t) {
     QPVCTraceBox* box = TraceBox();
     if (!box)
         return;
@@ -657,7 +681,8 @@ int QPVCTechAnalysis::OnKey(const VraMSG& msg) {
             // The box is the cursor's read-out: showing it shows the cursor.
             m_bDrawCurLine = true;
             const int32_t last = std::max(m_nValueNum - 1, 0);
-            const int32_t step = tap ? m_pKLineObj->GetHoriCellNum() : (showing || m_nKLineType == KLINE_WYLC ? 1 : 0);
+            const int32_t step =
+                tap ? m_pKLineObj->GetHoriCellNum() : (showing || m_nKLineType == KLINE_WYLC ? 1 : 0);
             if (key == 37) {
                 m_nCursorPos = std::max(m_nCursorPos - step, 0);
                 if (tap && m_nCursorPos == 0) {
@@ -679,11 +704,46 @@ int QPVCTechAnalysis::OnKey(const VraMSG& msg) {
             return 0;
         }
     }
-    if (msg.message == 257 && key == 119) {
-        OnF8(-1);
+    if (msg.message != 257)
+        return 0;
+    QPVCFenShiObj* container = m_pMsgWnd ? m_pMsgWnd->GetFenShiObj() : nullptr;
+    switch (key) {
+    case 33:
+    case 34:
+        if (StockUserInfo* next = m_pMsgWnd ? m_pMsgWnd->GetPositionStock() : nullptr) {
+            const StockUserInfo copy = *next;
+            SetStock(&copy);
+        }
+        return 1;
+    case 114:
+    case 115: {
+        if (!container)
+            return 1;
+        container->SetPageType(QPV_PAGE_FENSHI, true);
+        if (auto* fenshi = dynamic_cast<QPVCFenshiAnalysis*>(container->GetFenshiObj());
+            fenshi && fenshi->m_pPrice)
+            fenshi->m_pPrice->SetStockType(2);
+        const std::unique_ptr<StockUserInfo> index =
+            QPVCMsgWnd::GetStockUserInfo(key == 114 ? "1A0001" : "2A01");
+        container->RequestData(index.get());
         return 1;
     }
-    return 0;
+    case 116:
+        if (container) {
+            container->SetPageType(QPV_PAGE_FENSHI, true);
+            container->RequestData(nullptr);
+        }
+        return 1;
+    case 117:
+        if (container)
+            container->SetPageType(QPV_PAGE_REPORT, true);
+        return 1;
+    case 119:
+        OnF8(-1);
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 // ==================================================================== indicator choice

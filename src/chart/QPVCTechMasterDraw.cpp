@@ -90,21 +90,24 @@ bool StartRange(QPVCTechObj& obj, int32_t nStart, int32_t nEnd, bool bRefresh, i
 }
 } // namespace
 
-void QPVCTechMasterObj::CalcMaxMinValuePrice(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+void QPVCTechMasterObj::CalcMaxMinValuePrice(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd,
+                                             bool bRefresh) {
     if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, INT32_MAX) || !pPK)
         return;
     m_lMaxValue = pPK->GetMaxMinPrice(nStart, nEnd, m_lMaxValue, m_lMinValue);
     m_lMinValue = pPK->m_lMinValue;
 }
 
-void QPVCTechMasterObj::CalcMaxMinValueVolume(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+void QPVCTechMasterObj::CalcMaxMinValueVolume(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd,
+                                              bool bRefresh) {
     if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, 0) || !pPK)
         return;
     m_lMaxValue = pPK->GetMaxMinVolume(nStart, nEnd, m_lMaxValue, m_lMinValue);
     m_lMinValue = pPK->m_lMinValue;
 }
 
-void QPVCTechMasterObj::CalcMaxMinValueFunds(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+void QPVCTechMasterObj::CalcMaxMinValueFunds(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd,
+                                             bool bRefresh) {
     if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, 0x70000000) || !pPK)
         return;
     if (m_nType == TECH_WYLC)
@@ -117,7 +120,8 @@ void QPVCTechMasterObj::CalcMaxMinValueFunds(QPVCDrawPKLine* pPK, int32_t nStart
     m_lMinValue = pPK->m_lMinValue;
 }
 
-void QPVCTechMasterObj::CalcMaxMinValueBOLL(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd, bool bRefresh) {
+void QPVCTechMasterObj::CalcMaxMinValueBOLL(QPVCDrawPKLine* pPK, int32_t nStart, int32_t nEnd,
+                                            bool bRefresh) {
     if (!StartRange(*this, nStart, nEnd, bRefresh, INT32_MIN, INT32_MAX))
         return;
     if (pPK) {
@@ -156,14 +160,15 @@ void QPVCTechMasterObj::DrawSAR(QPVCVraCDC* pDC, QPVCDrawPKLine* pPK, int32_t nS
     if (!pDC || !pPK)
         return;
     pPK->DrawAmericaKLine(pDC, nStart, nValueNum);
-    if (nValueNum <= 0 || nStart < 0 || int64_t{nStart} + nValueNum > m_nValueNum || m_lMaxValue <= m_lMinValue ||
-        m_ppCurveValue.size() < 4)
+    if (nValueNum <= 0 || nStart < 0 || int64_t{nStart} + nValueNum > m_nValueNum ||
+        m_lMaxValue <= m_lMinValue || m_ppCurveValue.size() < 4)
         return;
     for (std::size_t k = 2; k < 4; ++k)
         if (m_ppCurveValue[k].size() < static_cast<std::size_t>(m_nValueNum))
             return;
     const LegendColours c = StyleColours();
-    pPK->DrawCurveStyle2(pDC, pPK->GetKLineWidth(), c.up, Curve(2) + nStart, m_lMaxValue, m_lMinValue, nValueNum);
+    pPK->DrawCurveStyle2(pDC, pPK->GetKLineWidth(), c.up, Curve(2) + nStart, m_lMaxValue, m_lMinValue,
+                         nValueNum);
     pPK->DrawCurveStyle2(pDC, pPK->GetKLineWidth(), c.down, Curve(3) + nStart, m_lMaxValue, m_lMinValue,
                          nValueNum);
 }

@@ -232,17 +232,18 @@ void QPVCTechMasterObj::CalculateValueVolume(Bars pData, int32_t nStart, int32_t
         // A sum that fits 32 bits divides as 32 bits: the same quotient, faster.
         const auto store = [&](int32_t j, uint64_t s) {
             out[j] = s <= UINT32_MAX ? qpvtech::StoreInt(static_cast<int64_t>(static_cast<uint32_t>(s) /
-                                                                             static_cast<uint32_t>(n)))
+                                                                              static_cast<uint32_t>(n)))
                                      : qpvtech::StoreInt(static_cast<int64_t>(s / static_cast<uint64_t>(n)));
         };
         if (div == 1)
             qpvtech::SlideWindow<uint64_t>(
-                nStart, nEnd, n, n - 1, [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal}; },
-                store);
+                nStart, nEnd, n, n - 1,
+                [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal}; }, store);
         else
             qpvtech::SlideWindow<uint64_t>(
                 nStart, nEnd, n, n - 1,
-                [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; }, store);
+                [&](int32_t j) { return uint64_t{pData[static_cast<std::size_t>(j)].m_lTotal / div}; },
+                store);
     }
 }
 

@@ -145,7 +145,8 @@ protected:
 inline std::vector<StockCompDayDataEx> Days(int32_t n, int32_t firstDate = 20250101, int32_t close = 10000) {
     std::vector<StockCompDayDataEx> bars;
     for (int32_t i = 0; i < n; ++i)
-        bars.push_back(DayBar(firstDate + i, close + 10 * (i % 17) - 5 * (i % 5), 1000 + 37u * static_cast<uint32_t>(i)));
+        bars.push_back(DayBar(firstDate + i, close + 10 * (i % 17) - 5 * (i % 5),
+                              1000 + 37u * static_cast<uint32_t>(i)));
     return bars;
 }
 

@@ -48,7 +48,9 @@ protected:
     std::unique_ptr<QPVCMsgWnd> wnd;
 };
 
-gfx::Color ColorOf(COLORREF c) { return QPVCGColorCreateColorRef(c); }
+gfx::Color ColorOf(COLORREF c) {
+    return QPVCGColorCreateColorRef(c);
+}
 
 bool Near(gfx::Color a, gfx::Color b) {
     return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f &&
@@ -147,9 +149,8 @@ TEST_F(PKLineTest, BarUnderAnX) {
     struct Case {
         int32_t x, bar;
     } cases[] = {
-        {0, 0},    {400, 49}, // outside the plot: first, first + cells - 1
-        {10, 0},   {14, 0},   {16, 0}, {17, 1}, {22, 1}, {23, 2},
-        {311, 49}, {312, 49},
+        {0, 0},  {400, 49}, // outside the plot: first, first + cells - 1
+        {10, 0}, {14, 0},   {16, 0}, {17, 1}, {22, 1}, {23, 2}, {311, 49}, {312, 49},
     };
     for (const Case& c : cases)
         EXPECT_EQ(p->GetHoriPos({c.x, 0}), c.bar) << c.x;
@@ -329,7 +330,8 @@ TEST_F(PKLineTest, CandleRunsMatchShapeByShapeDrawing) {
         for (int32_t k = first; k < first + n; ++k) {
             const StockCompDayDataEx& bar = bars[static_cast<std::size_t>(k)];
             const int32_t x = p->GetDataPos(k);
-            const int32_t top = p->LongToVertPos(bar.m_lTotal), base = p->LongToVertPos(int64_t{p->m_lMinValue} + 1);
+            const int32_t top = p->LongToVertPos(bar.m_lTotal),
+                          base = p->LongToVertPos(int64_t{p->m_lMinValue} + 1);
             QPVCVraRect body{x - w / 2, top, x - w / 2 + w, base};
             QPVNormalizeRect(&body);
             const bool falling = bar.m_lClosePrice < bar.m_lOpenPrice;
@@ -345,7 +347,8 @@ TEST_F(PKLineTest, CandleRunsMatchShapeByShapeDrawing) {
             for (int xx = 0; xx < 600; ++xx) {
                 const gfx::Color ca = a.pixel(xx, yy), cb = b.pixel(xx, yy);
                 differ += std::abs(ca.r - cb.r) + std::abs(ca.g - cb.g) + std::abs(ca.b - cb.b) +
-                              std::abs(ca.a - cb.a) > 0.02f;
+                              std::abs(ca.a - cb.a) >
+                          0.02f;
             }
         EXPECT_EQ(differ, 0) << "cell " << cell;
     }
@@ -380,7 +383,8 @@ TEST_F(PKLineTest, FundTitleIsCutAtTheRightEdgeAndKeepsBlanks) {
     dc.InitDC(&canvas.context());
     auto p = Pane({0, 30, 400, 120}, 5, TECH_OUTFUNDHB);
     p->SetDivide(10000, 4);
-    std::vector<StockCompDayDataEx> bars = {Bar(1, 1, 1, 12345, 0, 20260105), Bar(1, 1, 1, 12000, 0, 20260106)};
+    std::vector<StockCompDayDataEx> bars = {Bar(1, 1, 1, 12345, 0, 20260105),
+                                            Bar(1, 1, 1, 12000, 0, 20260106)};
     bars[0].m_lTotal = 23456;
     bars[1].m_lTotal = 0x10000000 | 250; // a negative yield
     p->OnUpdate(bars.data(), 0, 2);

@@ -47,7 +47,8 @@ protected:
         mo.time = 10 * 3600 + 30 * 60;
         mo.historyYears = 1;
         market = std::make_shared<quotesim::Market>(mo);
-        server = std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
+        server =
+            std::make_unique<quotesim::QuoteServer>(opt, std::make_shared<quotesim::QuoteService>(market));
         std::string err;
         ASSERT_TRUE(server->start(&err)) << err;
         QPVCCommDataManager::InitAllComm();
@@ -125,11 +126,13 @@ TEST_F(KLineLoopback, FirstPageOfEveryPeriodIsTheNewestBars) {
             const int total = market->minuteBarCount(sec, per);
             const auto bars = market->minuteBars(sec, per, total - want, want, false);
             ASSERT_FALSE(bars.empty());
-            EXPECT_EQ(p.m_pData[static_cast<std::size_t>(p.m_nValueNum - 1)].m_lClosePrice, bars.back().close);
+            EXPECT_EQ(p.m_pData[static_cast<std::size_t>(p.m_nValueNum - 1)].m_lClosePrice,
+                      bars.back().close);
         } else {
             // Weeks and months end with today's close.
             EXPECT_LE(p.m_nValueNum, want);
-            EXPECT_EQ(p.m_pData[static_cast<std::size_t>(p.m_nValueNum - 1)].m_lClosePrice, days.back().close);
+            EXPECT_EQ(p.m_pData[static_cast<std::size_t>(p.m_nValueNum - 1)].m_lClosePrice,
+                      days.back().close);
         }
         // Dates strictly rise (unsigned for minute stamps).
         for (int32_t i = 1; i < p.m_nValueNum; ++i)
@@ -232,8 +235,8 @@ TEST_F(KLineLoopback, ScriptedFaultsLeaveThePageUsable) {
     struct Case {
         const char* script;
         bool taken; // the faulty answer still brings the page its bars
-    } cases[] = {{"garbage", true},     {"split", true},  {"bad-counts", true},
-                 {"stale key", false},  {"silent", false}, {"bad-envelope corrupt", false},
+    } cases[] = {{"garbage", true},           {"split", true},   {"bad-counts", true},
+                 {"stale key", false},        {"silent", false}, {"bad-envelope corrupt", false},
                  {"no-data type=040A", false}};
     for (const Case& c : cases) {
         quotesim::ServerOptions opt;

@@ -46,7 +46,9 @@ protected:
         ChartTest::tearDownPlatform();
     }
     // A point of the page in window coordinates (the host sits 20 px down).
-    ui::Point At(int32_t x, int32_t y) const { return ui::Point(static_cast<float>(x), static_cast<float>(y + 20)); }
+    ui::Point At(int32_t x, int32_t y) const {
+        return ui::Point(static_cast<float>(x), static_cast<float>(y + 20));
+    }
     std::shared_ptr<QPVCTechAnalysis> page;
     StockUserInfo stock{};
     std::vector<StockCompDayDataEx> bars;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "KLineFixture.h"
-#include "chart/QPVCTechMasterObj.h"
 #include "base/QPVCVraCDC.h"
+#include "base/QPVVraFunc.h"
+#include "chart/QPVCTechMasterObj.h"
 #include "platform/gfx/Canvas.h"
+#include "quote/QPVCFenShiObj.h"
 
 using namespace klinetest;
 
@@ -21,7 +23,8 @@ struct RequestBody {
     int16_t period;
 };
 RequestBody Body(const std::vector<char>& r) {
-    return {At<int16_t>(r, 20), At<uint16_t>(r, 22), At<int32_t>(r, 24), At<uint16_t>(r, 28), At<int16_t>(r, 30)};
+    return {At<int16_t>(r, 20), At<uint16_t>(r, 22), At<int32_t>(r, 24), At<uint16_t>(r, 28),
+            At<int16_t>(r, 30)};
 }
 
 } // namespace
@@ -30,8 +33,9 @@ TEST_F(KLinePageTest, RequestBytesAndPagingPerPeriod) {
     struct Case {
         int16_t index, num, period;
         const char* name;
-    } cases[] = {{0, 1, 0x30, "5分钟"}, {1, 3, 0x30, "15分钟"}, {2, 6, 0x30, "30分钟"}, {3, 12, 0x30, "60分钟"},
-                 {4, 1, 0x10, "日 线"}, {5, 7, 0x10, "周 线"},   {6, 30, 0x10, "月 线"}};
+    } cases[] = {{0, 1, 0x30, "5分钟"},   {1, 3, 0x30, "15分钟"}, {2, 6, 0x30, "30分钟"},
+                 {3, 12, 0x30, "60分钟"}, {4, 1, 0x10, "日 线"},  {5, 7, 0x10, "周 线"},
+                 {6, 30, 0x10, "月 线"}};
     for (const Case& c : cases) {
         QPVCTechAnalysis& p = Page();
         const StockUserInfo s = Stock(0x1101, "600000");
@@ -184,8 +188,10 @@ TEST_F(KLinePageTest, MergeKeepsEachDateOnceInOrder) {
     p.SetStock(&s);
 
     // Overlapping answers; the newer copy of a date replaces the held one.
-    p.HandleDayData(std::vector{DayBar(20260105, 100), DayBar(20260106, 110), DayBar(20260107, 120)}.data(), 3);
-    p.HandleDayData(std::vector{DayBar(20260107, 125), DayBar(20260108, 130), DayBar(20260102, 90)}.data(), 3);
+    p.HandleDayData(std::vector{DayBar(20260105, 100), DayBar(20260106, 110), DayBar(20260107, 120)}.data(),
+                    3);
+    p.HandleDayData(std::vector{DayBar(20260107, 125), DayBar(20260108, 130), DayBar(20260102, 90)}.data(),
+                    3);
     EXPECT_EQ(dates(p), (std::vector<int64_t>{20260102, 20260105, 20260106, 20260107, 20260108}));
     EXPECT_EQ(p.m_pData[3].m_lClosePrice, 125);
     // A disk bar never replaces a network bar; a network bar replaces a disk bar.
@@ -212,7 +218,10 @@ TEST_F(KLinePageTest, MergeKeepsEachDateOnceInOrder) {
     m.m_nPKLineType = PERIOD_MIN5;
     m.GetPeriodType(PERIOD_MIN5, &m.m_pAsk.m_nPeriodNum, &m.m_pAsk.m_cPeriod);
     m.HandleDayData(std::vector{DayBar(static_cast<int32_t>(2601020935u), 100)}.data(), 1);
-    m.HandleDayData(std::vector{DayBar(static_cast<int32_t>(2512311455u), 90), DayBar(static_cast<int32_t>(2601020940u), 91)}.data(), 2);
+    m.HandleDayData(std::vector{DayBar(static_cast<int32_t>(2512311455u), 90),
+                                DayBar(static_cast<int32_t>(2601020940u), 91)}
+                        .data(),
+                    2);
     ASSERT_EQ(m.m_nValueNum, 3);
     EXPECT_EQ(static_cast<uint32_t>(m.m_pData[0].m_lDate), 2512311455u);
     EXPECT_EQ(static_cast<uint32_t>(m.m_pData[2].m_lDate), 2601020940u);
@@ -222,7 +231,8 @@ TEST_F(KLinePageTest, MergeKeepsEachDateOnceInOrder) {
 TEST_F(KLinePageTest, KindsPeriodsDivisorsAndDates) {
     QPVCTechAnalysis& p = Page();
     // The kind follows the code type; the next ordinary stock brings VOL back.
-    const StockUserInfo money = Stock(0x4604, "000588"), open = Stock(0x4601, "160105"), share = Stock(0x1101, "600000");
+    const StockUserInfo money = Stock(0x4604, "000588"), open = Stock(0x4601, "160105"),
+                        share = Stock(0x1101, "600000");
     p.m_nTechIndex = TECH_MACD;
     p.SetStock(&money);
     EXPECT_EQ(p.GetKLineType(), KLINE_OUTFUNDHB);
@@ -243,8 +253,8 @@ TEST_F(KLinePageTest, KindsPeriodsDivisorsAndDates) {
         const char* code;
         int16_t period;
         int32_t div;
-    } divs[] = {{0x1100, "1A0001", PERIOD_WEEK, 100}, {0x1101, "600000", PERIOD_WEEK, 1},
-                {0x1100, "1a0001", PERIOD_DAY, 1},    {0x1200, "2A01", PERIOD_MONTH, 100},
+    } divs[] = {{0x1100, "1A0001", PERIOD_WEEK, 100},  {0x1101, "600000", PERIOD_WEEK, 1},
+                {0x1100, "1a0001", PERIOD_DAY, 1},     {0x1200, "2A01", PERIOD_MONTH, 100},
                 {0x1100, "000016", PERIOD_MONTH, 100}, {0x1101, "600000", PERIOD_MONTH, 1}};
     for (const Div& d : divs) {
         const StockUserInfo s = Stock(d.type, d.code);
@@ -579,4 +589,28 @@ TEST_F(KLinePageTest, WealthKindAndBackKeepCountsAndPanesConsistent) {
     Feed(Days(5, 20260301));
     EXPECT_EQ(p.m_nValueNum, 45);
     EXPECT_EQ(p.m_pKLineObj->m_nHoriPoints, 45);
+}
+
+TEST_F(KLinePageTest, KeysUpReachThePageContainer) {
+    Page();
+    auto container = std::make_shared<QPVCFenShiObj>(QPVCVraRect{0, 20, 320, 400}, wnd.get());
+    wnd->m_pPrice = container;
+    container->SetPageType(QPV_PAGE_TECH, false);
+    auto* tech = dynamic_cast<QPVCTechAnalysis*>(container->GetTechObj());
+    ASSERT_NE(tech, nullptr);
+    const StockUserInfo s = Stock(0x1101, "600000");
+    tech->SetStock(&s);
+    EXPECT_EQ(tech->OnKey({257, 117, 0}), 1); // F6: the report page
+    EXPECT_EQ(container->GetPageType(), QPV_PAGE_REPORT);
+    container->SetPageType(QPV_PAGE_TECH, false);
+    EXPECT_EQ(tech->OnKey({257, 114, 0}), 1); // F3: the Shanghai index's intraday chart
+    EXPECT_EQ(container->GetPageType(), QPV_PAGE_FENSHI);
+    container->SetPageType(QPV_PAGE_TECH, false);
+    tech->OnKey({257, 116, 0}); // F5: the stock's intraday chart
+    EXPECT_EQ(container->GetPageType(), QPV_PAGE_FENSHI);
+    // Without a stock list, Page Up and Down change nothing.
+    EXPECT_EQ(tech->OnKey({257, 33, 0}), 1);
+    EXPECT_EQ(QPVComCodeInfo(&tech->m_stockInfo.m_ciStockCode, &s.m_ciStockCode), 0);
+    EXPECT_EQ(tech->OnKey({257, 65, 0}), 0);
+    wnd->m_pPrice.reset();
 }
