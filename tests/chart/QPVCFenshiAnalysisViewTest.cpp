@@ -144,6 +144,35 @@ TEST_F(IntradayView, PriceScaleIsSymmetricAroundTheReference) {
     EXPECT_TRUE(Texts(p).empty());
 }
 
+TEST_F(IntradayView, AverageLineOnlyForSecuritiesOfTheMainMarkets) {
+    struct Case {
+        uint16_t type;
+        int32_t kind;
+        bool line;
+    };
+    const Case cases[] = {{0x1101, 0, true}, {0x2101, 0, false}, {0x1100, 1, false}, {0x1100, 2, true}};
+    g_pDefStyle->m_clAvgPrice = 0x0000FF;
+    g_pDefStyle->m_clFenshiPrice = 0xFFFFFF;
+    for (const Case& c : cases) {
+        Make(Stock(c.type, "600000", 10000));
+        QPVCPriceAVG& p = *page->m_pPrice;
+        p.SetStockType(c.kind);
+        std::vector<int32_t> prices(60, 10100), aves(60, 9950);
+        p.SetUnitValue(prices.data(), aves.data(), 0, 60, 10200, 9800, 10000);
+        gfx::Canvas canvas(320, 340, 1);
+        QPVCVraCDC dc;
+        dc.InitDC(&canvas.context());
+        p.Draw(&dc);
+        int blue = 0;
+        for (int y = 0; y < canvas.pixelHeight(); ++y)
+            for (int x = 0; x < canvas.pixelWidth(); ++x) {
+                const gfx::Color px = canvas.pixel(x, y);
+                blue += px.b > 0.6f && px.r < 0.3f && px.g < 0.3f;
+            }
+        EXPECT_EQ(blue > 20, c.line) << std::hex << c.type << " " << c.kind;
+    }
+}
+
 TEST_F(IntradayView, VolumeLabelsInHandsForStocks) {
     struct Case {
         uint16_t type;
