@@ -221,7 +221,7 @@ void BM_KLineStackBaseline(benchmark::State& state) {
     }
     struct Curve {
         gfx::Color colour;
-        std::vector<gfx::Point> points;
+        std::vector<gfx::Point> segments; // pairs, as the panes stroke them
     };
     std::vector<Curve> curves;
     for (auto& p : s.panes) {
@@ -229,10 +229,19 @@ void BM_KLineStackBaseline(benchmark::State& state) {
         const std::size_t count = p == s.panes[2] ? 2 : t.m_ppCurveValue.size();
         for (std::size_t c = 0; c < count; ++c) {
             Curve cv{rgb(c < t.m_pColorValue.size() ? t.m_pColorValue[c] : 0), {}};
+            gfx::Point prev{0, 0};
+            bool have = false;
             for (int32_t b = first; b < first + n; ++b) {
                 const int32_t v = t.m_ppCurveValue[c][static_cast<std::size_t>(b)];
-                if (v != QPVCDrawBase::kNoValue)
-                    cv.points.push_back(pt(p->GetDataPos(b), p->LongToVertPos(v)));
+                if (v == QPVCDrawBase::kNoValue)
+                    continue;
+                const gfx::Point q = pt(p->GetDataPos(b), p->LongToVertPos(v));
+                if (have) {
+                    cv.segments.push_back(prev);
+                    cv.segments.push_back(q);
+                }
+                prev = q;
+                have = true;
             }
             curves.push_back(std::move(cv));
         }
@@ -279,9 +288,7 @@ void BM_KLineStackBaseline(benchmark::State& state) {
         }
         for (const Curve& c : curves) {
             g.setStrokeColor(c.colour);
-            g.beginPath();
-            g.addLines(c.points);
-            g.strokePath();
+            g.strokeLineSegments(c.segments);
         }
         for (const Text& t : texts) {
             g.setFillColor(t.colour);
