@@ -614,3 +614,27 @@ TEST_F(KLinePageTest, KeysUpReachThePageContainer) {
     EXPECT_EQ(tech->OnKey({257, 65, 0}), 0);
     wnd->m_pPrice.reset();
 }
+
+TEST_F(KLinePageTest, LandscapeStripZoomsAndChangesThePeriod) {
+    QPVCTechAnalysis& p = Page(10, {0, 20, 480, 300});
+    const StockUserInfo s = Stock(0x1101, "600000");
+    p.SetStock(&s);
+    ASSERT_TRUE(p.m_pPriodBtn);
+    const QPVTechPriodButton& strip = *p.m_pPriodBtn;
+    ASSERT_EQ(strip.m_nWidth, 48);
+    auto centre = [&](int i) {
+        const QPVCVraRect r = strip.ButtonRect(i);
+        return QPVCVraPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const int16_t zoom = m_nZoomIndex;
+    EXPECT_EQ(p.MouseDown(0, centre(8)), 1); // "放大"
+    EXPECT_EQ(m_nZoomIndex, zoom + 1);
+    EXPECT_EQ(p.MouseDown(0, centre(0)), 1); // "缩小"
+    EXPECT_EQ(m_nZoomIndex, zoom);
+    wnd->sent.clear();
+    EXPECT_EQ(p.MouseDown(0, centre(6)), 1); // "周线"
+    EXPECT_EQ(p.m_nPKLineType, PERIOD_WEEK);
+    EXPECT_EQ(strip.m_nSelect, 1663);
+    EXPECT_EQ(wnd->Requests().size(), 1u);
+    EXPECT_FALSE(p.GetDrawCurLineFlag());
+}
