@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quote/QPVCDealInitStock.h"
+#include "platform/ui/AlertView.h"
 #include "shell/ServiceFixture.h"
 #include "shell/QPVMsgParam.h"
 #include "shell/QPVUIBaseVCMsg.h"
@@ -60,6 +61,13 @@ protected:
     }
     bool WaitForShown(const std::string& text, double seconds = 10) {
         return Pump([&] { return findText(text).has_value(); }, seconds);
+    }
+    // A snapshot without an alert over the screen.
+    void Shot(const std::string& name) {
+        if (auto a = ui::AlertView::visibleAlert())
+            a->dismissWithClickedButtonIndex(0, false);
+        display();
+        snapshot(name);
     }
     std::vector<std::string> log;
 };

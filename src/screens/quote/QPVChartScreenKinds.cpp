@@ -8,6 +8,7 @@
 #include "screens/quote/QPVKLineHorViewController.h"
 #include "screens/quote/QPVKLineViewController.h"
 #include "screens/quote/QPVKLineWYLCViewController.h"
+#include "screens/quote/QPVStockQueryViewController.h"
 #include "screens/quote/QPVStockTrendViewController.h"
 #include "screens/quote/QPVUIDetailView.h"
 #include "screens/quote/QPVUIHistoryTrendView.h"
@@ -50,9 +51,49 @@ template <class Screen> void screen(const char* kind) {
     });
 }
 
+// The search screen: the text field and its clear button, the result table,
+// and the keypad of 19 keys in five rows (the fifth row's "确定" spans two).
+void queryLayout() {
+    using Q = QPVStockQueryViewController;
+    if (ui::LayoutRegistry::contains(Q::kKind))
+        return;
+    ui::LayoutRegistry::add<Q>(Q::kKind, [](Q& q) {
+        auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 416));
+        q.m_text = std::make_shared<ui::TextField>(ui::Rect(10, 12, 262, 36));
+        q.m_text->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+        v->addSubview(q.m_text);
+        q.delButton = std::make_shared<ui::Button>(ui::Rect(274, 12, 36, 36));
+        v->addSubview(q.delButton);
+        q.m_table = std::make_shared<ui::TableView>(ui::Rect(0, 60, 320, 186));
+        v->addSubview(q.m_table);
+        q.m_view = std::make_shared<ui::View>(ui::Rect(0, 179, 320, 281));
+        q.m_view->setBackgroundColor(gfx::Color::black());
+        for (int i = 0; i < Q::kKeyCount; ++i) {
+            const int row = i / 4, col = i % 4;
+            ui::Rect f(static_cast<float>(2 + col * 80), static_cast<float>(4 + row * 46), 76, 42);
+            if (i == 17)
+                f = ui::Rect(82, 4 + 4 * 46, 156, 42);
+            else if (i == 18)
+                f = ui::Rect(242, 4 + 4 * 46, 76, 42);
+            auto key = std::make_shared<ui::Button>(f);
+            q.buttonArray[static_cast<std::size_t>(i)] = key;
+            q.m_view->addSubview(key);
+        }
+        v->addSubview(q.m_view);
+        return ui::LayoutRegistry::Objects{v};
+    });
+}
+
 } // namespace
 
 void QPVRegisterChartScreens() {
+    queryLayout();
+    registerOnce<QPVStockQueryViewController>(QPVStockQueryViewController::kKind, [](const QPVScreenRequest& req) {
+        auto q = std::make_shared<QPVStockQueryViewController>(req.nib.empty() ? std::string(QPVStockQueryViewController::kKind) : req.nib);
+        q->setNeedCancelButton(false);
+        q->setSearchOrAddSotck(!req.bFlag);
+        return q;
+    });
     const ui::Rect portrait(0, 0, 320, 416);
     chartLayout<QPVStockTrendViewController, QPVUIStockTrendView>(QPVStockTrendViewController::kKind, portrait, true);
     chartLayout<QPVKLineViewController, QPVUIKLineView>(QPVKLineViewController::kKind, portrait, true);
