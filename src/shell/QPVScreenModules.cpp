@@ -1,9 +1,11 @@
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellScreenKinds.h"
 #include "screens/quote/QPVQuoteScreenKinds.h"
+#include "screens/fund/QPVFundScreenKinds.h"
 
 // Each screen module adds its registration call here.
 void QPVRegisterAllScreens() {
     QPVRegisterShellScreens();
     QPVRegisterQuoteScreens();
+    QPVRegisterFundScreens();
 }
