@@ -130,7 +130,8 @@ TEST(QPVFundListModel, ChoicesSelectRows) {
     EXPECT_TRUE(m.SelectMarket(4));
     ASSERT_EQ(m.Rows().size(), 12u + 10u);
     for (const auto& r : m.Rows()) {
-        EXPECT_EQ(m.Fund(r).m_ciStockCode.m_cCodeType, 0x4604);
+        const uint16_t type = m.Fund(r).m_ciStockCode.m_cCodeType; // packed: copied out
+        EXPECT_EQ(type, 0x4604);
     }
     EXPECT_EQ(QPVFundName(m.Fund(m.Rows().front())), "乙3");
 

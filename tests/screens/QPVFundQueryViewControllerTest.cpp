@@ -5,6 +5,7 @@
 #include "QuoteScreenFixture.h"
 #include "platform/ui/ActionSheet.h"
 #include "screens/fund/QPVFundQueryViewController.h"
+#include "screens/quote/QPVKLineViewController.h"
 
 using namespace screentest;
 using List = QPVFundQueryViewController;
@@ -83,7 +84,15 @@ TEST_F(FundListTest, UpdateThenCompanyAndCategoryListTheFile) {
     ASSERT_TRUE(Tap(name));
     Idle(0.5);
     EXPECT_EQ(std::string(l->GetStock()->m_ciStockCode.m_cCode, 6), code);
-    EXPECT_EQ(l->GetStock()->m_ciStockCode.m_cCodeType, expect[0].m_ayFund[0].m_ciStockCode.m_cCodeType);
+    const uint16_t shown = l->GetStock()->m_ciStockCode.m_cCodeType; // packed: copied out
+    const uint16_t listed = expect[0].m_ayFund[0].m_ciStockCode.m_cCodeType;
+    EXPECT_EQ(shown, listed);
+    ASSERT_TRUE(Settle([&] { return Top<QPVKLineViewController>() != nullptr; })) << "the fund's K-line page";
+    // Back to the list, which keeps its choices.
+    g_navigationController->popToViewController(l, false);
+    Idle(0.5);
+    EXPECT_EQ(Top<List>(), l);
+    EXPECT_EQ(l->Model().Rows().size(), std::min<std::size_t>(expect[0].m_ayFund.size(), 101));
 }
 
 TEST_F(FundListTest, WhiteTheme) {
