@@ -1,5 +1,7 @@
 #include "comm/QPVServerListDeal.h"
 
+#include "platform/core/NotificationCenter.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -451,7 +453,10 @@ void QPVServerListDeal::SetTradeLogState(bool bSet, int32_t nBits) {
         g_nJYLoginFlag |= nBits;
         return;
     }
+    const bool fell = (nBits & 1) != 0;
     g_nJYLoginFlag &= ~nBits;
+    if (fell)
+        core::NotificationCenter::defaultCenter().post(kTradeLoginFellNotification);
     // No login left: the token must not go out with later requests.
     if (g_nJYLoginFlag == 0)
         QPVExchangeDealRequest::SetCommToken(nullptr, true);

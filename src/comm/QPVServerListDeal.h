@@ -85,6 +85,9 @@ public:
     // channel; clearing bit 0 among others tells the host of the logout; the
     // session token is wiped when no login is left.
     static void SetTradeLogState(bool bSet, int32_t nBits);
+    // Posted whenever the securities trading login (bit 0) falls, so that
+    // every holder of a secret of that login clears it, whatever the path.
+    static constexpr const char* kTradeLoginFellNotification = "QPVTradeLoginFell";
 
     // ---- instance (g_pServerInfo)
     void DealServerList(const char* szList);

@@ -2,10 +2,12 @@
 #include "shell/QPVShellScreenKinds.h"
 #include "screens/quote/QPVQuoteScreenKinds.h"
 #include "screens/fund/QPVFundScreenKinds.h"
+#include "screens/trade/QPVTradeScreenKinds.h"
 
 // Each screen module adds its registration call here.
 void QPVRegisterAllScreens() {
     QPVRegisterShellScreens();
     QPVRegisterQuoteScreens();
     QPVRegisterFundScreens();
+    QPVRegisterTradeScreens();
 }
