@@ -269,4 +269,22 @@ TEST(GfxMacDC, SwatchDrawingOverTheCurrentPass) {
     EXPECT_EQ(rec.texts()[1].text, "xyz");
 }
 
+TEST(GfxMacImage, PlainImageDrawingIsOpaqueWhateverThePassSet) {
+    gfx::Canvas src(4, 4, 1, {0, 1, 1, 1});
+    QPVCMacImage img;
+    img.LoadImageUIImage(src.image());
+    gfx::Canvas c(20, 10, 1, {1, 1, 0, 1});
+    gfx::ContextScope pass(c.context());
+    // A pane dimmed the pass and left a blend mode behind.
+    c.context().setAlpha(0.5f);
+    c.context().setBlendMode(gfx::BlendMode::Multiply);
+    img.DrawImageRect({0, 0, 8, 8}, 1, 0);
+    img.DrawImagePoint({10, 0}, 0, 0);
+    EXPECT_TRUE(near(c.pixel(4, 4), {0, 1, 1, 1}));
+    EXPECT_TRUE(near(c.pixel(12, 2), {0, 1, 1, 1}));
+    // The pass keeps its own settings.
+    EXPECT_EQ(c.context().alpha(), 0.5f);
+    EXPECT_EQ(c.context().gstateDepth(), 0);
+}
+
 } // namespace

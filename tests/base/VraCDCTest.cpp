@@ -427,4 +427,33 @@ TEST(VraCDC, DrawLogWritesRedTextOnTheCurrentPass) {
     EXPECT_EQ(c.context().strokeColor(), Color::red()); // the state is left so
 }
 
+// Device pixels x0..x1 of row y: '#' opaque, '.' empty, '?' anything between.
+std::string pixels(gfx::Canvas& c, int y, int x0, int x1) {
+    std::string s;
+    for (int x = x0; x < x1; ++x) {
+        const float a = c.pixel(x, y).a;
+        s += a > 0.9f ? '#' : a < 0.1f ? '.' : '?';
+    }
+    return s;
+}
+
+TEST(VraCDC, EdgesAndDashesAtTheWindowScale) {
+    gfx::Canvas c(40, 40, 2);
+    QPVCVraCDC dc;
+    dc.InitDC(&c.context());
+    // A fill covers left..right-1 and top..bottom-1: neighbouring cells abut.
+    dc.FillRect({1, 1, 4, 3}, 0xFFFFFF);
+    dc.FillRect({4, 1, 6, 3}, 0xFFFFFF);
+    EXPECT_EQ(pixels(c, 2, 0, 14), "..##########..");
+    EXPECT_EQ(c.pixel(4, 5).a, 1.0f);
+    EXPECT_EQ(c.pixel(4, 6).a, 0.0f);
+    // An outline is centred on x1 and on x2 (width x2 - x1): half a point each side.
+    dc.Rectangle(10, 10, 20, 20, 0xFFFFFF);
+    EXPECT_EQ(pixels(c, 30, 17, 43), "..##..................##..");
+    // Dashes 3 on, 3 off, each lengthened by the default pen's round caps.
+    dc.DrawLine(2, 30, 20, 30, false, 0xFFFFFF);
+    EXPECT_EQ(pixels(c, 60, 2, 38), ".########....########....########...");
+    EXPECT_EQ(c.context().gstateDepth(), 0);
+}
+
 } // namespace

@@ -224,4 +224,30 @@ TEST_F(InitData, ShippedBundleCopyHoldsShanghaiAndShenzhen) {
     EXPECT_GT(D().Search(data, stocks, "6", 0), 0);
 }
 
+TEST_F(InitData, CutMarketInfoAnswerNeverReplacesTheHeldBlock) {
+    auto info = [](uint32_t crc, int boardsSent, int16_t boardsClaimed) {
+        std::string b = Block(0x2100, {{0x2101, "主板", 5}, {0x2102, "创业板", 5}}, {}, 20240103, crc).substr(0, 32 + 80 * boardsSent);
+        b[22] = static_cast<char>(boardsClaimed & 0xFF);
+        b[23] = static_cast<char>((boardsClaimed >> 8) & 0xFF);
+        return Answer(0x0709, b);
+    };
+    const std::string good = info(1, 2, 2);
+    D().DealMarketInfo(good.data(), static_cast<int32_t>(good.size()));
+    ASSERT_EQ(D().m_pMarketInfoList.size(), 1u);
+    const std::string stored = Read(DataFile("Setting/MarketInfo.dat"));
+    ASSERT_FALSE(stored.empty());
+    for (const std::string& bad : {info(2, 1, 2), info(2, 0, 2), info(2, 2, -1)}) {
+        D().DealMarketInfo(bad.data(), static_cast<int32_t>(bad.size()));
+        ASSERT_EQ(D().m_pMarketInfoList.size(), 1u);
+        EXPECT_EQ(U32(std::string(D().m_pMarketInfoList[0].m_lpszBuffer(), 48), 16 + 28), 1u);
+        EXPECT_EQ(Read(DataFile("Setting/MarketInfo.dat")), stored);
+    }
+    // A stored record that is cut the same way is not loaded.
+    std::string cut = info(3, 1, 2);
+    Write(DataFile("Setting/MarketInfo.dat"), Le32(static_cast<uint32_t>(cut.size())) + cut);
+    g_pDealInitStock = std::make_unique<QPVCDealInitStock>();
+    D().SaveAndLoadMarketInfo(0, 0);
+    EXPECT_TRUE(D().m_pMarketInfoList.empty());
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // the menus of a market kind.
 #include "QuoteRefFixture.h"
 
+#include <memory>
+
 using namespace qreftest;
 
 namespace {
@@ -95,6 +97,27 @@ TEST_F(MarketMenu, MissingShenzhenBuildsNothing) {
     D().InitMarketMenu(true);
     EXPECT_FALSE(D().IsHaveValidMenu());
     EXPECT_FALSE(D().IsHaveShSz());
+}
+
+TEST_F(MarketMenu, SystemBlockMenuCanBeCarriedAndKeptAcrossARebuild) {
+    Write(DataFile("Block/block.def"), Gbk("[行业]\r\n1=银行\r\n[概念]\r\n1=芯片\r\n"));
+    std::shared_ptr<QPVCMenuData> root = D().LaodSysBlockName(nullptr, false);
+    ASSERT_EQ(root->GetCount(), 3);
+    // A list menu carries the whole system block menu as one submenu entry.
+    QPVCMenuData list;
+    list.AppendMenu(QPV_MENU_SUBMENU, root, root->m_strName);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetDataAt(0)->GetSubMenu(), root.get());
+
+    // A screen keeps a section while a new file rebuilds the menu.
+    std::shared_ptr<QPVCMenuData> kept = D().LaodSysBlockName("行业", false);
+    ASSERT_TRUE(kept);
+    Write(DataFile("Block/block.def"), Gbk("[地区]\r\n1=上海\r\n"));
+    EXPECT_EQ(D().LaodSysBlockName(nullptr, true), root);
+    EXPECT_EQ(kept->m_strName, "行业");
+    EXPECT_EQ(D().LaodSysBlockName("行业", false), nullptr);
+    ASSERT_NE(D().LaodSysBlockName("地区", false), nullptr);
+    EXPECT_EQ(D().LaodSysBlockName("地区", false)->GetDataAt(0)->m_strName, "上海");
 }
 
 } // namespace

@@ -21,6 +21,11 @@ protected:
                 codes->push_back(row.first);
         return n;
     }
+    std::vector<std::string> FoundCodes(const std::string& text) {
+        std::vector<std::string> codes;
+        Find(text, &codes);
+        return codes;
+    }
     static StockInitInfo Rec(uint16_t type, const std::string& code, const std::string& name, const std::string& py) {
         StockInitInfo r;
         const std::string bytes = StockRecord({type, code, name, py});
@@ -161,6 +166,30 @@ TEST_F(Search, NetworkAnswerReachesOnlyItsAsker) {
     // A screen that has gone is not called.
     asker.reset();
     D().NetSearchResult(mine.data(), static_cast<int32_t>(mine.size()));
+}
+
+// The search screen shows a server hit only when SearchStock answers 0, so a
+// downloaded code that the local search skips could never be found again.
+TEST_F(Search, MissingMarketTablesAreSkippedNotTheEndOfTheSearch) {
+    // No fund block: the downloaded codes are still searched.
+    Take(InitAnswer({ShBlock(), SzBlock()}));
+    StockInitInfo fresh = Rec(0x1101, "688001", "科创", "KC");
+    ASSERT_EQ(D().SearchStock(&fresh, true), 0);
+    EXPECT_EQ(FoundCodes("688"), std::vector<std::string>{"688001"});
+    EXPECT_EQ(D().SearchStock(&fresh, true), 1); // the screen would not show it: it must come from the tables
+    EXPECT_EQ(FoundCodes("KC"), std::vector<std::string>{"688001"});
+
+    // No Shanghai block: the fund table and the downloaded codes still count.
+    g_pDealInitStock = std::make_unique<QPVCDealInitStock>();
+    Take(InitAnswer({SzBlock(), Block(0x4600, {}, {{0x4601, "160105", "南方积配", "NFJP"}})}));
+    D().SaveAndLoadStockInfo_NET(0);
+    EXPECT_EQ(FoundCodes("160"), std::vector<std::string>{"160105"});
+    EXPECT_EQ(FoundCodes("6880"), std::vector<std::string>{"688001"});
+
+    // Without Shenzhen nothing is found, whatever else is held.
+    g_pDealInitStock = std::make_unique<QPVCDealInitStock>();
+    Take(InitAnswer({ShBlock(), Block(0x4600, {}, {{0x4601, "160105", "南方积配", "NFJP"}})}));
+    EXPECT_TRUE(FoundCodes("160").empty());
 }
 
 } // namespace

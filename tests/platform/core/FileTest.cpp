@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +173,22 @@ TEST_F(FileTest, PathsJoinAndRefuseEscapes) {
     core::Paths::setDocumentsDir(documentsDir() + "/nested/home/");
     EXPECT_EQ(core::Paths::documentsDir(), documentsDir() + "/nested/home");
     EXPECT_TRUE(core::isDirectory(documentsDir() + "/nested/home"));
+}
+
+// Any name the folder takes can be replaced atomically, the longest included:
+// the temporary file beside it must not need a longer name.
+TEST_F(FileTest, AtomicWriteTakesNamesUpToTheFolderLimit) {
+    for (std::size_t len : {200u, 243u, 255u}) {
+        const std::string name(len, 'n');
+        const std::string path = documentsFile(name);
+        ASSERT_TRUE(core::writeFileAtomic(path, std::string("first"))) << len;
+        ASSERT_TRUE(core::writeFileAtomic(path, std::string("second"))) << len;
+        std::string back;
+        ASSERT_TRUE(core::readFile(path, back));
+        EXPECT_EQ(back, "second");
+        EXPECT_EQ(core::listDirectory(documentsDir()), std::vector<std::string>{name}) << "temporary left";
+        core::removeFile(path);
+    }
 }
 
 } // namespace

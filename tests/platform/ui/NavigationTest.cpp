@@ -10,6 +10,9 @@
 
 #include <string>
 #include <vector>
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace ui;
 
@@ -292,4 +295,88 @@ TEST_F(NavigationTest, AToolbarBuiltInViewDidLoadStaysAtTheBottomOfAPushedScreen
     EXPECT_FLOAT_EQ(early->bar->convertRectToView(early->bar->bounds(), nullptr).maxY(), 480);
     nav->popViewControllerAnimated(false);
     EXPECT_FLOAT_EQ(pushed->bar->convertRectToView(pushed->bar->bounds(), nullptr).maxY(), 480);
+}
+
+namespace {
+// A screen whose rotation hooks a test sets, noting every callback and the
+// end of its own rotation hook.
+class HookedScreen : public ViewController {
+public:
+    explicit HookedScreen(std::string name) : m_name(std::move(name)) { setTitle(m_name); }
+    ~HookedScreen() override { note(m_name + ".released"); }
+    void viewWillAppear(bool) override { note(m_name + ".willAppear"); }
+    void viewDidAppear(bool) override { note(m_name + ".didAppear"); }
+    void viewWillDisappear(bool) override { note(m_name + ".willDisappear"); }
+    void viewDidDisappear(bool) override { note(m_name + ".didDisappear"); }
+    bool shouldAutorotateToInterfaceOrientation(Orientation o) override {
+        note(m_name + ".should");
+        if (onShould)
+            return onShould(o);
+        return true;
+    }
+    void willAnimateRotationToInterfaceOrientation(Orientation, double) override {
+        note(m_name + ".willAnimate");
+        if (onRotate)
+            onRotate();
+        // Still a live object here, even when the hook popped this screen.
+        note(m_name + ".afterRotate");
+    }
+    std::function<bool(Orientation)> onShould;
+    std::function<void()> onRotate;
+
+private:
+    static void note(const std::string& s) {
+        if (g_log)
+            g_log->push_back(s);
+    }
+    std::string m_name;
+};
+} // namespace
+
+TEST_F(NavigationTest, RotationHooksMayPushOrPopAndTheLandscapeFramesFollow) {
+    auto root = std::make_shared<HookedScreen>("Home");
+    auto nav = std::make_shared<NavigationController>(root);
+    window().addSubview(nav->view());
+    auto trend = std::make_shared<HookedScreen>("Trend");
+    nav->pushViewController(trend, false);
+    std::weak_ptr<HookedScreen> landscapeWeak;
+    // The portrait page pushes its landscape page from inside the question.
+    trend->onShould = [&](Orientation o) {
+        if (!isLandscape(o))
+            return false;
+        auto land = std::make_shared<HookedScreen>("Land");
+        land->onShould = [](Orientation) { return true; };
+        // Turning back, the landscape page pops itself from its own hook.
+        land->onRotate = [raw = land.get()] {
+            if (!isLandscape(Application::shared().statusBarOrientation()))
+                raw->navigationController()->popViewControllerAnimated(false);
+        };
+        landscapeWeak = land;
+        nav->pushViewController(land, false);
+        return true;
+    };
+    take();
+    pressShortcut('r'); // Ctrl+R on the desktop
+    EXPECT_TRUE(isLandscape(Application::shared().statusBarOrientation()));
+    EXPECT_EQ(take(), (std::vector<std::string>{"Trend.should", "Trend.willDisappear", "Land.willAppear",
+                                                "Trend.didDisappear", "Land.didAppear", "Land.willAnimate",
+                                                "Land.afterRotate"}))
+        << "the screen on top after the question is the one told";
+    EXPECT_EQ(window().frame(), Rect(0, 0, 480, 320));
+    EXPECT_EQ(Application::shared().applicationFrame(), Rect(0, 20, 480, 300));
+    EXPECT_EQ(nav->navigationBar().frame(), Rect(0, 0, 480, 32));
+    ASSERT_TRUE(landscapeWeak.lock());
+    EXPECT_EQ(landscapeWeak.lock()->view()->frame(), Rect(0, 32, 480, 268));
+
+    pressShortcut('r');
+    std::vector<std::string> back = take();
+    ASSERT_GE(back.size(), 3u);
+    EXPECT_EQ(back.front(), "Land.should");
+    // It popped itself, its hook ran to the end, and only then was it let go.
+    auto at = [&](const std::string& s) { return std::find(back.begin(), back.end(), s) - back.begin(); };
+    EXPECT_LT(at("Land.afterRotate"), at("Land.released"));
+    EXPECT_LT(at("Trend.didAppear"), at("Land.afterRotate"));
+    EXPECT_FALSE(landscapeWeak.lock());
+    EXPECT_EQ(nav->topViewController(), trend.get());
+    EXPECT_EQ(trend->view()->frame(), Rect(0, 44, 320, 416));
 }

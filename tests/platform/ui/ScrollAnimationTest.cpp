@@ -262,3 +262,41 @@ TEST_F(AnimationTest, AnimatedViewsAreRepaintedWhileTheyMove) {
     display();
     EXPECT_FALSE(v->hasRunningAnimations());
 }
+
+namespace {
+class PagingTest : public qpvtest::UiTest {};
+
+class PagingLog : public ScrollViewDelegate {
+public:
+    void scrollViewDidEndDragging(ScrollView& sv, bool decelerate) override {
+        events.push_back(decelerate ? "endDrag+decelerate" : "endDrag");
+        deceleratingAtEnd = sv.isDecelerating();
+    }
+    void scrollViewWillBeginDecelerating(ScrollView&) override { events.push_back("willDecelerate"); }
+    void scrollViewDidEndDecelerating(ScrollView& sv) override {
+        events.push_back("didEndDecelerating@" + std::to_string(int(sv.contentOffset().x)));
+    }
+    std::vector<std::string> events;
+    bool deceleratingAtEnd = false;
+};
+} // namespace
+
+TEST_F(PagingTest, APagingViewSettlesOnItsPageAndSaysWhenItStops) {
+    auto pages = std::make_shared<ScrollView>(Rect(0, 20, 320, 156));
+    pages->setPagingEnabled(true);
+    pages->setContentSize(Size(3 * 320, 156));
+    pages->setShowsHorizontalScrollIndicator(false);
+    PagingLog paging;
+    pages->setDelegate(&paging);
+    window().addSubview(pages);
+
+    drag(Point(250, 100), Point(150, 100)); // a third of a page to the left
+    EXPECT_EQ(paging.events, (std::vector<std::string>{"endDrag+decelerate", "willDecelerate"}));
+    EXPECT_TRUE(pages->isDecelerating());
+    EXPECT_FLOAT_EQ(pages->contentOffset().x, 320) << "the model is on the page at once";
+    advance(1.0);
+    EXPECT_FALSE(pages->isDecelerating());
+    EXPECT_EQ(paging.events.back(), "didEndDecelerating@320");
+
+    pages->setDelegate(nullptr);
+}

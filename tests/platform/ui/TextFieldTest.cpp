@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include <memory>
 
 using namespace ui;
 
@@ -308,4 +309,26 @@ TEST_F(TextFieldTest, PlaceholderColourAndRecordedProperties) {
     tap(*field);
     typeText("abc def");
     EXPECT_EQ(field->text(), "abc def");
+}
+
+namespace {
+class EndCounter : public TextFieldDelegate {
+public:
+    void textFieldDidEndEditing(TextField&) override { ++ended; }
+    int ended = 0;
+};
+} // namespace
+
+TEST_F(TextFieldTest, AFieldOutlivingItsDelegateNoLongerCallsIt) {
+    auto own = std::make_shared<TextField>(Rect(10, 40, 200, 30));
+    window().addSubview(own);
+    auto gone = std::make_unique<EndCounter>();
+    own->setDelegate(gone.get());
+    tap(*own);
+    typeText("600000");
+    gone.reset(); // the screen went; its field is still on show
+    EXPECT_EQ(own->delegate(), nullptr);
+    typeText("1");
+    EXPECT_TRUE(own->resignFirstResponder());
+    EXPECT_EQ(own->text(), "6000001");
 }

@@ -590,3 +590,19 @@ TEST_F(ViewTest, ADrawRectThatReplacesItsSubviewsSettlesAfterOnePass) {
     qpvtest::ui_input::hostPaint(&window());
     EXPECT_EQ(window().paintStats().passes, passes + 1);
 }
+
+TEST_F(ViewTest, APatternBackgroundTilesFromTheViewsCorner) {
+    gfx::Image tile = gfx::Image::named("QPVBaseTextFieldClear.png");
+    ASSERT_FALSE(tile.isNull());
+    Size s = tile.size();
+    auto v = std::make_shared<View>(Rect(10, 30, s.width * 2.5f, s.height * 1.5f));
+    v->setBackgroundPatternImage(tile);
+    window().addSubview(v);
+    std::vector<Rect> tiles;
+    for (auto& img : qpvtest::ui_input::screenImages(&window()))
+        tiles.push_back(img.rect);
+    ASSERT_EQ(tiles.size(), 3u * 2u) << "three across, two down, the last ones cut by the bounds";
+    EXPECT_EQ(tiles.front(), Rect(10, 30, s.width, s.height));
+    v->setBackgroundPatternImage({});
+    EXPECT_TRUE(qpvtest::ui_input::screenImages(&window()).empty());
+}

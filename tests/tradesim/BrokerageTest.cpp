@@ -50,7 +50,7 @@ const char* kPage = "StartPos=0\r\nMaxCount=10\r\nVolume=10\r\n";
 
 } // namespace
 
-class ReviewBrokerage : public SimFixture {
+class BrokerageTest : public SimFixture {
 protected:
     void startWithBook() {
         start();
@@ -63,7 +63,7 @@ protected:
 // At the upper limit nobody sells: a buy at the limit rests (it must not
 // fill at a price of 0), whether the book shows the ask as 0 or as the limit
 // without volume; it fills at its price once a seller comes.
-TEST_F(ReviewBrokerage, BuyAtTheUpperLimitWithoutSellersRestsUntilOneComes) {
+TEST_F(BrokerageTest, BuyAtTheUpperLimitWithoutSellersRestsUntilOneComes) {
     struct Case {
         const char* name;
         double ask;
@@ -102,7 +102,7 @@ TEST_F(ReviewBrokerage, BuyAtTheUpperLimitWithoutSellersRestsUntilOneComes) {
 
 // The same on the other side: at the lower limit nobody buys, so a sell
 // rests instead of filling at 0.
-TEST_F(ReviewBrokerage, SellWithoutBuyersRests) {
+TEST_F(BrokerageTest, SellWithoutBuyersRests) {
     startWithBook();
     // Something to sell, bought at the ask and sellable from the next day on.
     prices->q.ask[0] = 10.00;
@@ -124,7 +124,7 @@ TEST_F(ReviewBrokerage, SellWithoutBuyersRests) {
 // Orders still open at the close lapse: the next day they are no longer
 // cancellable, their money is usable again, and shares bought the day
 // before can be sold.
-TEST_F(ReviewBrokerage, ANewDayReleasesLapsedOrdersAndMakesBoughtSharesSellable) {
+TEST_F(BrokerageTest, ANewDayReleasesLapsedOrdersAndMakesBoughtSharesSellable) {
     startWithBook();
     prices->q.ask[0] = 10.00;
     prices->q.askVolume[0] = 1000;
@@ -143,7 +143,7 @@ TEST_F(ReviewBrokerage, ANewDayReleasesLapsedOrdersAndMakesBoughtSharesSellable)
 
 // The transfer form prints a float amount with "%f", so 12345.67 arrives as
 // 12345.669922: the brokerage must book 12345.67, not a fen less.
-TEST_F(ReviewBrokerage, TransferAmountPrintedFromAFloatIsBookedToTheFen) {
+TEST_F(BrokerageTest, TransferAmountPrintedFromAFloatIsBookedToTheFen) {
     start();
     login();
     double before = num(ask("116").cell(1, 1));
@@ -157,7 +157,7 @@ TEST_F(ReviewBrokerage, TransferAmountPrintedFromAFloatIsBookedToTheFen) {
 
 // The balance form hides the currency and sends the list's first one; the
 // balance of a bank account kept in dollars is still found by its bank.
-TEST_F(ReviewBrokerage, BalanceOfABankKeptInAnotherCurrency) {
+TEST_F(BrokerageTest, BalanceOfABankKeptInAnotherCurrency) {
     options.dataText += "[bank]\ncustomer = 10001234\ncode = 03\nname = 中国银行\ncurrency = 1\npassword = 4321\n"
                         "balance = 2000.00\n";
     start();
@@ -176,7 +176,7 @@ TEST_F(ReviewBrokerage, BalanceOfABankKeptInAnotherCurrency) {
 
 // Trading days and times are Beijing's, whatever the machine's time zone,
 // since the screens date their queries in Asia/Shanghai.
-TEST(ReviewCalendar, TodayIsBeijingsDateInAnyTimeZone) {
+TEST(BrokerageCalendar, TodayIsBeijingsDateInAnyTimeZone) {
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
     ::setenv("TZ", "America/Los_Angeles", 1);
@@ -212,7 +212,7 @@ TEST(ReviewCalendar, TodayIsBeijingsDateInAnyTimeZone) {
 
 // Adding an account whose firm asks for the communication password checks
 // it like the login does, so an account that cannot log in is not listed.
-TEST_F(ReviewBrokerage, AddingAnAccountChecksItsCommunicationPassword) {
+TEST_F(BrokerageTest, AddingAnAccountChecksItsCommunicationPassword) {
     start();
     auto add = [&](const char* comm) {
         return client.ask(request("208",
