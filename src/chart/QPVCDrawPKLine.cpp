@@ -4,6 +4,7 @@
 #include "base/QPVCGColor.h"
 #include "base/QPVCHqDataBuffer.h"
 #include "base/QPVCVraCDC.h"
+#include "base/QPVConsole.h"
 #include "base/QPVVraFunc.h"
 #include "chart/QPVCTechMasterObj.h"
 #include "quote/QPVCMsgWnd.h"
@@ -242,7 +243,7 @@ void QPVCDrawPKLine::ScrollTo(int32_t nFirst) {
     if (m_pTechObj) {
         const int32_t end = Clamp32(std::min<int64_t>(int64_t{f} + m_nHoriCellNum, n));
         if (s_bTrace)
-            std::printf("QPVCDrawPKLine::ScrollTo m_nFirstPoint:%i,nEnd:%i \r\n", f, end);
+            QPVConsoleF("QPVCDrawPKLine::ScrollTo m_nFirstPoint:%i,nEnd:%i", f, end);
         m_pTechObj->CalcMaxMinValue(this, f, end, true);
     }
     if (m_lMaxValue >= m_lMinValue)
@@ -258,13 +259,13 @@ void QPVCDrawPKLine::SetHoriPoints(int32_t nPoints) {
     RecalAxisScalePos();
     if (m_pTechObj) {
         if (s_bTrace)
-            std::printf("QPVCDrawPKLine::SetHoriPoints m_nHoriPoints:%i \r\n", m_nHoriPoints);
+            QPVConsoleF("QPVCDrawPKLine::SetHoriPoints m_nHoriPoints:%i", m_nHoriPoints);
         m_pTechObj->SetValueNumber(nPoints);
         if (nPoints == 0)
             m_pTechObj->CalcMaxMinValue(this, 0, 0, true);
     } else {
         if (s_bTrace)
-            std::printf("QPVCDrawPKLine::SetHoriPoints -> m_pTechObj == NULL \r");
+            QPVConsole("QPVCDrawPKLine::SetHoriPoints -> m_pTechObj == NULL");
     }
 }
 
@@ -272,7 +273,7 @@ void QPVCDrawPKLine::OnUpdate(const StockCompDayDataEx* pData, int32_t /*nStart*
     if (nSize <= 0 || !pData)
         return;
     if (s_bTrace)
-        std::printf("QPVCDrawPKLine::OnUpdate nSize:%i,m_nHoriPoints:%i \r\n", nSize, m_nHoriPoints);
+        QPVConsoleF("QPVCDrawPKLine::OnUpdate nSize:%i,m_nHoriPoints:%i", nSize, m_nHoriPoints);
     // The pane shows bars or records, never both: the count is of the one held.
     m_lpWYLCData = nullptr;
     m_nWYLCSize = 0;

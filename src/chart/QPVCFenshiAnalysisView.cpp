@@ -6,6 +6,7 @@
 
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCVraCDC.h"
+#include "base/QPVConsole.h"
 #include "chart/QPVCDrawBase.h"
 #include "chart/QPVCFenshiAnalysis.h"
 #include "chart/QPVCLiangBi.h"
@@ -17,11 +18,6 @@
 #include "quote/QPVCTraceBox.h"
 
 namespace {
-
-// The developer's console line (stderr, apart from the log).
-void Console(const char* line) {
-    std::fputs(line, stderr);
-}
 
 bool VolumeShown() {
     return !g_pDefStyle || !g_pDefStyle->m_pParam || g_pDefStyle->m_pParam->GetGifVolume() != 0;
@@ -94,11 +90,11 @@ void QPVCFenshiAnalysis::SetSize(const QPVCVraRect& rect) {
 
 void QPVCFenshiAnalysis::Draw(QPVCVraCDC* pDC) {
     if (QPVIsRectEmpty(&m_DrawRect)) {
-        Console("m_DrawRect.QPVIsRectEmpty()\r");
+        QPVConsole("m_DrawRect.QPVIsRectEmpty()");
         return;
     }
     if (!m_pPrice || !m_pVolume || !m_pLiangBi) {
-        Console("m_pPrice == NULL || m_pVolume == NULL || m_pLiangBi == NULL\r");
+        QPVConsole("m_pPrice == NULL || m_pVolume == NULL || m_pLiangBi == NULL");
         return;
     }
     if (!pDC)

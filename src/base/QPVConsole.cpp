@@ -1,4 +1,4 @@
-#include "shell/QPVConsole.h"
+#include "base/QPVConsole.h"
 
 #include <cstdarg>
 #include <cstdio>
