@@ -3,6 +3,7 @@
 #include "screens/quote/QPVQuoteScreenKinds.h"
 #include "screens/fund/QPVFundScreenKinds.h"
 #include "screens/trade/QPVTradeScreenKinds.h"
+#include "screens/trade/QPVSecuritiesQueries.h"
 
 // Each screen module adds its registration call here.
 void QPVRegisterAllScreens() {
@@ -10,4 +11,5 @@ void QPVRegisterAllScreens() {
     QPVRegisterQuoteScreens();
     QPVRegisterFundScreens();
     QPVRegisterTradeScreens();
+    QPVRegisterSearchScreens();
 }
