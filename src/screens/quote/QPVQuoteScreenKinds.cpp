@@ -9,6 +9,7 @@
 #include "screens/quote/QPVBoutiqueInformationViewController.h"
 #include "screens/quote/QPVCategoryPriceViewController.h"
 #include "screens/quote/QPVStockInfoContentViewController.h"
+#include "screens/quote/QPVStockListInfoViewControllerpage.h"
 #include "screens/quote/QPVStockInformationViewController.h"
 #include "screens/quote/QPVStocksListInfoViewController.h"
 #include "shell/QPVScreenTable.h"
@@ -77,6 +78,10 @@ void QPVRegisterQuoteScreens() {
                                                     [](const QPVScreenRequest& req) {
                                                         return std::make_shared<QPVStockInformationViewController>(req.nib);
                                                     });
+    registerOnce<QPVStockListInfoViewControllerpage>(QPVStockListInfoViewControllerpage::kKind,
+                                                     [](const QPVScreenRequest& req) {
+                                                         return std::make_shared<QPVStockListInfoViewControllerpage>(req.nib);
+                                                     });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
     QPVRegisterChartScreens();
 }
