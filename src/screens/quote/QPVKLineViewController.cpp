@@ -79,15 +79,15 @@ void QPVKLineViewController::LoadToolBarOutFund() {
                                  {"返回", 85, [this] { OnReturnBack(); }}});
 }
 
-// The buttons do what they say: "放大" gives wider candles (fewer bars), "缩小" narrower ones.
+// The buttons do what they say: "放大" (1654, up) gives wider candles and fewer bars, "缩小" (1655) narrower ones.
 void QPVKLineViewController::OnZoomIn() {
     if (QPVUIQuoteView* v = qpvquote::QuoteViewOf(*this); v && v->Wnd())
-        v->Wnd()->OnMenuMsg(1655);
+        v->Wnd()->OnMenuMsg(1654);
 }
 
 void QPVKLineViewController::OnZoomOut() {
     if (QPVUIQuoteView* v = qpvquote::QuoteViewOf(*this); v && v->Wnd())
-        v->Wnd()->OnMenuMsg(1654);
+        v->Wnd()->OnMenuMsg(1655);
 }
 
 void QPVKLineViewController::OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) {

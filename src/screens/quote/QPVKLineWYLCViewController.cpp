@@ -28,15 +28,15 @@ void QPVKLineWYLCViewController::LoadToolBar() {
                                  {"返回", 51, [this] { OnReturnBack(); }}});
 }
 
-// As on the K-line screen, each button does what it says.
+// As on the K-line screen: 1654 widens the candles, 1655 narrows them.
 void QPVKLineWYLCViewController::OnZoomIn() {
     if (QPVUIQuoteView* v = qpvquote::QuoteViewOf(*this); v && v->Wnd())
-        v->Wnd()->OnMenuMsg(1655);
+        v->Wnd()->OnMenuMsg(1654);
 }
 
 void QPVKLineWYLCViewController::OnZoomOut() {
     if (QPVUIQuoteView* v = qpvquote::QuoteViewOf(*this); v && v->Wnd())
-        v->Wnd()->OnMenuMsg(1654);
+        v->Wnd()->OnMenuMsg(1655);
 }
 
 void QPVKLineWYLCViewController::OnMenu(uint32_t nSheetID, const QPVTMenuViewData& item) {
