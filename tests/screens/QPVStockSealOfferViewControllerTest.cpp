@@ -53,26 +53,10 @@ TEST(QPVTradeSession, FieldsTakeWholeTextsOrNothing) {
 class OrderEntryTest : public TradeTest {
 protected:
     // From the home grid: a buy needs the login first; the login opens the order screen.
-    S* LoginToBuy() {
-        EXPECT_EQ(StartService(), 1);
+    S* LoginToBuy(bool black = true) {
+        EXPECT_EQ(StartService("3400", black), 1);
         isBuyStock = 1;
-        QPVUIBaseVCMsg::OnMsg(3803, {}, 0);
-        auto* login = Top<QPVLoginViewController>();
-        EXPECT_TRUE(login);
-        if (!login)
-            return nullptr;
-        EXPECT_TRUE(WaitFor([&] { return login->tfAccount->text() == kAccount; }, 10));
-        EXPECT_FALSE(login->tfComPwd->isHidden() == false); // this account needs no communication password
-        tap(*login->tfPasswd);
-        typeText(kPassword);
-        if (login->tfPasswd->text().empty())
-            login->tfPasswd->setText(kPassword);
-        display();
-        snapshot("trade-login-black");
-        ExpectNoPasswordShown();
-        DismissAlerts(); // the start-up notice of the quote tables
-        tap(*login->btLogin);
-        EXPECT_TRUE(WaitFor([&] { return Top<S>() != nullptr; }, 10));
+        EXPECT_TRUE(LoginThrough(3803, kPassword));
         return Top<S>();
     }
     void KeyCode(S* s, const char* digits) {
@@ -169,8 +153,10 @@ TEST_F(OrderEntryTest, AnOrderCutOffMidAnswerIsReportedUnknownAndNotResent) {
 }
 
 TEST_F(OrderEntryTest, ALateAnswerForAnotherCodeAndAnUnknownCode) {
-    S* s = LoginToBuy();
+    S* s = LoginToBuy(false);
     ASSERT_TRUE(s);
+    display();
+    snapshot("trade-order-buy-white");
     trade->script().clear();
     trade->script().add("wrong-key action=150 times=1");
     KeyCode(s, "600000");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/AlertView.h"
+#include "screens/trade/QPVLoginViewController.h"
 #include "screens/trade/QPVTradeSession.h"
 #include "shell/ServiceFixture.h"
 #include "shell/QPVUIBaseVCMsg.h"
@@ -96,6 +97,25 @@ protected:
         for (const auto& line : serverLog)
             EXPECT_EQ(line.find(kPassword), std::string::npos) << "a password is in the simulator's log";
         EXPECT_EQ(AlertText().find(kPassword), std::string::npos);
+    }
+    // A trading number from the current screen: the login comes first, then the
+    // number's own screen. False when the login did not go through.
+    bool LoginThrough(int32_t nFunction, const char* password, const QPVMsgParam& wParam = {}) {
+        QPVUIBaseVCMsg::OnMsg(nFunction, wParam, 0);
+        auto* login = Top<QPVLoginViewController>();
+        if (!login)
+            return false;
+        if (!WaitFor([&] { return login->tfAccount->text() == kAccount; }, 10))
+            return false;
+        tap(*login->tfPasswd);
+        typeText(password);
+        if (login->tfPasswd->text().empty())
+            login->tfPasswd->setText(password);
+        display();
+        ExpectNoPasswordShown();
+        DismissAlerts(); // the start-up notice of the quote tables
+        tap(*login->btLogin);
+        return WaitFor([&] { return Top<QPVLoginViewController>() == nullptr; }, 10);
     }
     std::size_t OrderCount() {
         const auto* c = trade->brokerage().customer(kAccount);

@@ -135,6 +135,7 @@ void QPVStockSealOfferViewController::loadView() {
     btnSelectZH = std::make_shared<ui::Button>(ui::Rect(212, 8, 29, 29));
     btnSwitch = std::make_shared<ui::Button>(ui::Rect(250, 8, 64, 29));
     btnSwitch->setTitle(m_bBuy ? "转卖出" : "转买入");
+    btnSwitch->setTitleColor(gfx::Color(0.23f, 0.47f, 0.93f, 1.0f));
     nameText = std::make_shared<ui::Label>(ui::Rect(155, 45, 125, 29));
     btnSelectStock = std::make_shared<ui::Button>(ui::Rect(285, 45, 29, 29));
     label("价格", ui::Rect(5, 84, 45, 29));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/Decimal.h"
+#include "screens/trade/QPVChangePWViewController.h"
 #include "screens/trade/QPVLoginViewController.h"
 #include "screens/trade/QPVStockSealOfferViewController.h"
 #include "screens/trade/QPVTradeSession.h"
@@ -21,6 +22,15 @@ void QPVRegisterTradeScreens() {
     QPVWatchTradeLogin();
     registerOnce<QPVLoginViewController>(QPVLoginViewController::kKind, [](const QPVScreenRequest& req) {
         auto vc = std::make_shared<QPVLoginViewController>(req.nib.empty() ? QPVLoginViewController::kKind : req.nib);
+        if (!req.title.empty())
+            vc->setTitle(req.title);
+        return vc;
+    });
+    using P = QPVChangePWViewController;
+    registerOnce<P>(P::kKind, [](const QPVScreenRequest& req) {
+        auto vc = std::make_shared<P>(req.nib.empty() ? P::kKind : req.nib);
+        vc->setM_nPWType(req.nQuestType);
+        vc->setM_bIsWhite(req.nWhite > 0 ? 1 : 0);
         if (!req.title.empty())
             vc->setTitle(req.title);
         return vc;
