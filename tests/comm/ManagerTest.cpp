@@ -80,7 +80,7 @@ protected:
         listener.SetCommDataManager(g_pComm.get());
     }
     std::size_t Count(int32_t type) const { return listener.Of(type).size(); }
-    bool WaitFor(const std::function<bool()>& pred) { return runUntil(pred, 5.0); }
+    bool WaitFor(const std::function<bool()>& pred) { return runUntil(pred); }
     // A connect attempt is under way (its outcome needs real socket time).
     static bool Attempting() {
         return g_pComm && g_pComm->m_pSession && !g_pComm->m_pSession->IsEnded() &&
@@ -98,6 +98,8 @@ protected:
     // Opens the channel and waits for the login (a slow server answers it late too).
     void Connect() {
         QPVCCommDataManager::InitComm(nullptr, 0);
+        // The TCP connect is a real socket event: wait for it before moving time on.
+        WaitFor([] { return !Attempting(); });
         for (int i = 0; i < 20 && !runUntil([&] { return Count(CNI_TYPE_CONNECTED) == 1; }, 0.25); ++i)
             advance(0.5);
         ASSERT_EQ(Count(CNI_TYPE_CONNECTED), 1u);

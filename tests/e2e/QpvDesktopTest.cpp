@@ -94,7 +94,11 @@ TEST_F(QpvDesktop, TheLauncherTakesClicksAndKeysFromTheXServer) {
     std::string lsan = "LSAN_OPTIONS=suppressions=" + dir + "/lsan.supp";
     if (const char* old = std::getenv("LSAN_OPTIONS"); old && *old)
         lsan += std::string(":") + old;
-    std::ofstream(dir + "/steps.txt") << "until 777 60\nuntil 选择测试功能 60\nsnapshot " << shot << "\n";
+    // The script says when the launcher is up and reading events (it writes
+    // the texts on show); input sent before that could be lost on a loaded machine.
+    const std::string ready = dir + "/ready.txt";
+    std::ofstream(dir + "/steps.txt") << "until 启动 60\ndump-texts " << ready
+                                      << "\nuntil 777 60\nuntil 选择测试功能 60\nsnapshot " << shot << "\n";
     qpv = spawn({QPV_BINARY, "--launcher", "--home", dir + "/home", "--quote-server", "127.0.0.1:1", "--script",
                  dir + "/steps.txt"},
                 {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "QPV_UI_SCALE=2", "QPV_LAUNCHER_FILE=" + dir + "/launcher.ini",
@@ -110,6 +114,8 @@ TEST_F(QpvDesktop, TheLauncherTakesClicksAndKeysFromTheXServer) {
         },
         60);
     ASSERT_FALSE(win.empty()) << "the window never showed";
+    ASSERT_TRUE(core::RunLoop::runUntil([&] { return std::ifstream(ready).good(); }, 60))
+        << "the launcher never came up";
     win.erase(win.find_last_not_of("\n") + 1);
     EXPECT_NE(run(x + "getwindowgeometry " + win).find("640x960"), std::string::npos);
     // Points at scale 2: the account field (205, 175), then the "选择" button (279, 95).

@@ -57,16 +57,18 @@ protected:
         return g_pComm->m_pSession->GetStatus();
     }
     // Moves virtual time on second by second, letting each TCP connect finish
-    // and giving a login a moment (one the server never answers is left to
-    // the time-out).
+    // and each login the server answers arrive before time moves on (one the
+    // server leaves unanswered is left to the time-out).
     void Step(double seconds) {
         for (double t = 0; t < seconds; t += 1.0) {
             advance(1.0);
             runUntil([] { return Status() != 0; });
-            runUntil([] { return Status() != 1; }, 0.05);
+            runUntil([this] { return Status() != 1 || LoginsHandled() >= Logged(" connected"); });
             runUntil([] { return false; }, 0.002);
         }
     }
+    // Logins the server has answered or left unanswered on purpose.
+    int LoginsHandled() const { return Logged("-> accepted") + Logged("-> refused") + Logged("(no-login)"); }
     int Logged(const std::string& what) const {
         return static_cast<int>(std::count_if(
             log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; }));

@@ -137,7 +137,7 @@ struct Service : ::testing::Test {
                 }
             return client->closed();
         };
-        EXPECT_TRUE(core::RunLoop::runUntil(found, 5));
+        EXPECT_TRUE(core::RunLoop::runUntil(found, 30)); // a loaded machine may take seconds
         EXPECT_GE(a.size(), 16u);
         EXPECT_EQ(a.substr(2, 2), req.substr(2, 1) + std::string(1, '\0'));  // index echoed, flags 0
         EXPECT_EQ(a.substr(4, 12), req.substr(4, 12));

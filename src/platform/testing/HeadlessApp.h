@@ -46,8 +46,11 @@ protected:
     // Loopback tests: processes socket and posted events until pred() holds or
     // realTimeout seconds of wall time pass. Virtual-time timers already due
     // (zero-delay work) are fired between event batches; later ones still need
-    // advance(). Answers pred() at the end.
-    bool runUntil(const std::function<bool()>& pred, double realTimeout = 5.0);
+    // advance(). Answers pred() at the end. The default limit is generous: a
+    // wait for a socket event returns as soon as it arrives, and a loaded CI
+    // machine may take seconds to deliver it.
+    static constexpr double kSocketWait = 30.0;
+    bool runUntil(const std::function<bool()>& pred, double realTimeout = kSocketWait);
 
     const std::string& documentsDir() const { return m_docs; }
     std::string documentsFile(std::string_view name) const;
