@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/QPVCDisStyleObj.h"
+#include "base/QPVConsole.h"
 #include "base/QPVCHqDataBuffer.h"
 #include "base/QPVVraFunc.h"
 #include "platform/core/Codec.h"
@@ -179,7 +180,7 @@ std::optional<core::PlistValue> QPVCMacFilePath::readApplicationData(const std::
         return std::nullopt;
     std::string path = core::Paths::join(docs, fileName);
     if (!core::fileExists(path)) {
-        std::fprintf(stderr, ":%s\n", docs.c_str());
+        QPVConsoleF(":%s", docs.c_str());
         QPVCVraFileBase::CreateFileEx(path);
         return std::nullopt;
     }
@@ -192,7 +193,7 @@ std::optional<core::PlistValue> QPVCMacFilePath::readApplicationData(const std::
 bool QPVCMacFilePath::writeApplicationData(const core::PlistValue& dict, const std::string& fileName) {
     std::string docs = core::Paths::documentsDir();
     if (docs.empty()) {
-        std::fprintf(stderr, "Documents directory not found!:%s\n", fileName.c_str());
+        QPVConsoleF("Documents directory not found!:%s", fileName.c_str());
         return false;
     }
     if (!core::isPlainFileName(fileName))

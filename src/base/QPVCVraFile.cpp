@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/QPVConsole.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string QPVCVraFileBase::GetAppUserDirectory() {
     auto& dir = cachedUserDirectory();
     if (!dir) {
         dir = GetDocumentDirectory();
-        std::fprintf(stderr, "APP User:%s\n", dir->c_str());
+        QPVConsoleF("APP User:%s", dir->c_str());
     }
     return *dir;
 }

@@ -1,5 +1,6 @@
 #include "comm/QPVCDataSocket.h"
 
+#include "base/QPVConsole.h"
 #include "comm/QPVCSession.h"
 #include "platform/net/AsyncSocket.h"
 
@@ -29,7 +30,7 @@ int QPVCDataSocket::Connect(const char* szHost, int nHostPort) {
     const bool bStarted = szHost && nHostPort > 0 && nHostPort <= 65535 &&
                           m_pSocket->connect(szHost, static_cast<uint16_t>(nHostPort), &strError);
     if (!bStarted) {
-        std::fprintf(stderr, "Error connecting to server: %s\n", strError.c_str());
+        QPVConsoleF("Error connecting to server: %s", strError.c_str());
         return 0;
     }
     m_hSocket = 1;

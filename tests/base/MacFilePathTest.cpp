@@ -3,11 +3,13 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "SettingsFixture.h"
 #include "base/QPVCDisStyleObj.h"
 #include "base/QPVCMacFilePath.h"
 #include "base/QPVCVraFile.h"
+#include "base/QPVConsole.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -70,6 +72,20 @@ TEST_F(MacFilePathTest, DataTreeIsCreatedOnceAndTheCachedPathKept) {
     ASSERT_TRUE(core::removeFile(root + "/Log"));
     EXPECT_EQ(QPVCMacFilePath::GetAppDataPath(), data);
     EXPECT_FALSE(core::fileExists(root + "/Log")) << "later calls must not touch the disk";
+}
+
+// The user directory is named once, on the console (never on stdout).
+TEST_F(MacFilePathTest, UserDirectoryIsNamedOnceOnTheConsole) {
+    std::vector<std::string> lines;
+    QPVSetConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    QPVCVraFileBase::ResetCachedDirectories();
+    testing::internal::CaptureStdout();
+    const std::string user = QPVCVraFileBase::GetAppUserDirectory();
+    EXPECT_EQ(QPVCVraFileBase::GetAppUserDirectory(), user);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    QPVSetConsoleSink(nullptr);
+    EXPECT_EQ(user, documentsDir() + "/");
+    EXPECT_EQ(lines, std::vector<std::string>{"APP User:" + user});
 }
 
 TEST_F(MacFilePathTest, WithoutDocumentsDirectoryNothingGetsAPath) {
