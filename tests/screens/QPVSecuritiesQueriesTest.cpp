@@ -5,6 +5,7 @@
 #include "comm/QPVServerListDeal.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/trade/QPVDayCommissionDetailViewController.h"
 #include "screens/trade/QPVSecuritiesQueries.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
@@ -203,4 +204,41 @@ TEST_F(QPVSecuritiesQueriesTest, AnErrorAnswerClosesTheScreen) {
     ASSERT_TRUE(WaitForText("检索失败"));
     DismissAlert();
     ASSERT_TRUE(runUntil([&] { display(); return Top() == nullptr; }, 5));
+}
+
+TEST_F(QPVSecuritiesQueriesTest, DetailPageStepsAndCancelsTheRowShown) {
+    auto rep = trade->brokerage().answer(tradesim::Request::parse(
+        "Action=110\r\nDirection=B\r\nStockCode=600000\r\nWTAccount=A123456789\r\nPrice=31.20\r\nVolume=100\r\n"));
+    ASSERT_EQ(rep.errorNo, 0) << rep.errorMessage;
+    QPVNewSearchGird* g = Open("3805"); // the cancellable orders: only the open one
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(WaitIdle(g));
+    auto* w = dynamic_cast<QPVSearchWithdraw*>(g);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(g->Rows().size(), 1u);
+    TapToolbar("详细");
+    using D = QPVDayCommissionDetailViewController;
+    auto* d = dynamic_cast<D*>(g_navigationController->topViewController());
+    ASSERT_TRUE(d);
+    display();
+    // Every title is listed with the row's value; one row: no stepping either way.
+    EXPECT_EQ(d->subArray, g->Rows()[0]);
+    EXPECT_TRUE(findText(g->Titles().front()));
+    const auto& items = d->toolBar->items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled());
+    snapshot("trade_detail_black");
+    const std::string contract = g->Rows()[0][static_cast<std::size_t>(w->m_nContactIndex)];
+    TapToolbar("撤单");
+    ASSERT_TRUE(WaitForText(contract));
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(runUntil([&] { display(); return Sent("BATCHWITHDRAW") == 1; }, 10));
+    // The answer's message, the page closes, the list asks its first page again.
+    ASSERT_TRUE(runUntil([&] { display(); return ui::AlertView::visibleAlert() != nullptr; }, 10));
+    DismissAlert();
+    ASSERT_TRUE(runUntil([&] { display(); return Top() == g && !g->IsBusy(); }, 10));
+    EXPECT_TRUE(g->Rows().empty() || g->Rows()[0][static_cast<std::size_t>(w->m_nContactIndex)] != contract);
+    EXPECT_EQ(Sent("BATCHWITHDRAW"), 1);
+    EXPECT_TRUE(trade->violations().empty());
 }

@@ -7,6 +7,7 @@
 #include "comm/QPVCJyDataParse.h"
 #include "comm/QPVExchangeDealRequest.h"
 #include "protocol/QPVhqstruct.h"
+#include "screens/trade/QPVDayCommissionDetailViewController.h"
 #include "shell/QPVMsgParam.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
@@ -185,4 +186,23 @@ void QPVRegisterSearchScreens() {
     registerGrid<QPVSearchLSCJ>();
     registerGrid<QPVSearchFundLS>();
     registerGrid<QPVSearchJG>();
+    using D = QPVDayCommissionDetailViewController;
+    if (!QPVScreenTable::Knows(D::kKind))
+        // Opened by a query screen's "详细": its key in lParam, its row selected.
+        QPVScreenTable::Register<D>(D::kKind, [](const QPVScreenRequest& req) -> std::shared_ptr<ui::ViewController> {
+            auto* owner = QPVMyTimerViewController::FromIphoneKey(static_cast<int32_t>(req.lParam));
+            auto grid = owner ? std::dynamic_pointer_cast<QPVCSearchGrid>(owner->shared_from_this()) : nullptr;
+            if (!grid || grid->m_nSelectRow < 0 || grid->m_nSelectRow >= static_cast<int32_t>(grid->m_myarray.size()))
+                return nullptr;
+            auto vc = std::make_shared<D>();
+            vc->m_Delegate = grid;
+            vc->m_nDrawFormat = grid->m_nDrawFormat;
+            vc->titileOfStock = grid->m_titlearray;
+            vc->DetailOfStock = grid->m_myarray[static_cast<std::size_t>(grid->m_nSelectRow)];
+            vc->setTitle(req.title);
+            return vc;
+        });
+    // "Is the top screen a query screen" (the loss of the trading login); never made by kind.
+    if (!QPVScreenTable::Knows("QPVCSearchGrid"))
+        QPVScreenTable::Register<QPVCSearchGrid>("QPVCSearchGrid", [](const QPVScreenRequest&) { return nullptr; });
 }
