@@ -1,6 +1,8 @@
 #include "screens/fund/QPVFundScreenKinds.h"
 
+#include "screens/fund/QPVFundChangeUserInfotViewController.h"
 #include "screens/fund/QPVFundQueryViewController.h"
+#include "shell/QPVShellGlobals.h"
 #include "shell/QPVScreenTable.h"
 
 namespace {
@@ -16,5 +18,11 @@ void QPVRegisterFundScreens() {
     registerOnce<QPVFundQueryViewController>(QPVFundQueryViewController::kKind, [](const QPVScreenRequest& req) {
         return std::make_shared<QPVFundQueryViewController>(req.nib.empty() ? std::string(QPVFundQueryViewController::kKind)
                                                                             : req.nib);
+    });
+    using Info = QPVFundChangeUserInfotViewController;
+    registerOnce<Info>(Info::kKind, [](const QPVScreenRequest&) {
+        auto s = std::make_shared<Info>();
+        s->setM_nDrawFormat(g_nQPVBlackTitle == 1 ? 0 : 1);
+        return s;
     });
 }
