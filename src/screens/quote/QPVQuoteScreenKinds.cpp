@@ -8,6 +8,7 @@
 #include "quote/QPVPaimingItem.h"
 #include "screens/quote/QPVBoutiqueInformationViewController.h"
 #include "screens/quote/QPVCategoryPriceViewController.h"
+#include "screens/quote/QPVRealInfoViewController.h"
 #include "screens/quote/QPVStockInfoContentViewController.h"
 #include "screens/quote/QPVStockListInfoViewControllerpage.h"
 #include "screens/quote/QPVStockInformationViewController.h"
@@ -82,6 +83,9 @@ void QPVRegisterQuoteScreens() {
                                                      [](const QPVScreenRequest& req) {
                                                          return std::make_shared<QPVStockListInfoViewControllerpage>(req.nib);
                                                      });
+    registerOnce<QPVRealInfoViewController>(QPVRealInfoViewController::kKind, [](const QPVScreenRequest& req) {
+        return std::make_shared<QPVRealInfoViewController>(req.nib);
+    });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
     QPVRegisterChartScreens();
 }
