@@ -1,6 +1,7 @@
 #include "screens/fund/QPVFundScreenKinds.h"
 
 #include "screens/fund/QPVFundChangeUserInfotViewController.h"
+#include "screens/fund/QPVFundPHTypeChangeViewController.h"
 #include "screens/fund/QPVFundQueryViewController.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVScreenTable.h"
@@ -23,6 +24,14 @@ void QPVRegisterFundScreens() {
     registerOnce<Info>(Info::kKind, [](const QPVScreenRequest&) {
         auto s = std::make_shared<Info>();
         s->setM_nDrawFormat(g_nQPVBlackTitle == 1 ? 0 : 1);
+        return s;
+    });
+    using Mode = QPVFundPHTypeChangeViewController;
+    registerOnce<Mode>(Mode::kKind, [](const QPVScreenRequest& req) {
+        auto s = std::make_shared<Mode>();
+        if (req.nQuestType != 0)
+            s->setM_nFunctionID(req.nQuestType);
+        s->setM_bIsWhite(g_nQPVBlackTitle == 1 ? 0 : 1);
         return s;
     });
 }
