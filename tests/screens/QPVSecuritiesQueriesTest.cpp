@@ -6,7 +6,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/trade/QPVDayCommissionDetailViewController.h"
+#include "screens/trade/QPVFundsDetailsDateViewController.h"
 #include "screens/trade/QPVSecuritiesQueries.h"
+#include "platform/core/Clock.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
 #include "shell/QPVUIBaseVCMsg.h"
@@ -70,13 +72,13 @@ protected:
         display();
         auto a = ui::AlertView::visibleAlert();
         if (a && a->message().find("初始化") != std::string::npos)
-            tapText("确定");
+            a->dismissWithClickedButtonIndex(0, false);
         display();
     }
     void DismissAlert() {
         display();
-        if (ui::AlertView::visibleAlert())
-            tapText("确定");
+        if (auto a = ui::AlertView::visibleAlert())
+            a->dismissWithClickedButtonIndex(0, false);
         display();
     }
     std::vector<std::string> log;
@@ -241,4 +243,40 @@ TEST_F(QPVSecuritiesQueriesTest, DetailPageStepsAndCancelsTheRowShown) {
     EXPECT_TRUE(g->Rows().empty() || g->Rows()[0][static_cast<std::size_t>(w->m_nContactIndex)] != contract);
     EXPECT_EQ(Sent("BATCHWITHDRAW"), 1);
     EXPECT_TRUE(trade->violations().empty());
+}
+
+TEST_F(QPVSecuritiesQueriesTest, DatePageHandsItsDatesToTheHistoryQuery) {
+    // 31 March, 01:00 in Beijing: still 30 March in UTC.
+    const double wall = 1774890000;
+    core::Clock::setWallTime(wall);
+    StartService("3400");
+    QPVServerListDeal::SetTradeLogState(true, 1);
+    QPVUIBaseVCMsg::OnMsg(3826);
+    using F = QPVFundsDetailsDateViewController;
+    F* page = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        display();
+        page = dynamic_cast<F*>(g_navigationController->topViewController());
+        return page != nullptr;
+    }, 5));
+    EXPECT_EQ(page->title(), "历史成交");
+    EXPECT_EQ(page->tfBegInput->text(), "2026-03-01");
+    EXPECT_EQ(page->tfEndInput->text(), "2026-03-30");
+    snapshot("trade_dates_black");
+    // End before begin: the message, nothing opens.
+    page->OnDateSelect(2, wall - 40 * 86400.0);
+    TapToolbar("确定");
+    ASSERT_TRUE(WaitForText(F::kEndBeforeBeginText));
+    DismissAlert();
+    EXPECT_EQ(g_navigationController->topViewController(), page);
+    // Equal dates are taken and sent as numbers.
+    page->OnDateSelect(2, wall - 30 * 86400.0);
+    TapToolbar("确定");
+    ASSERT_TRUE(runUntil([&] { display(); return Top() != nullptr && !Top()->LastSent().empty(); }, 10))
+        << QPVScreenTable::KindOf(g_navigationController->topViewController()) << " "
+        << (ui::AlertView::visibleAlert() ? ui::AlertView::visibleAlert()->message() : "");
+    EXPECT_TRUE(dynamic_cast<QPVSearchLSCJ*>(Top()));
+    EXPECT_NE(Top()->LastSent().find("Action=115\r\nBeginDate=20260301\r\nEndDate=20260301\r\n"), std::string::npos)
+        << Top()->LastSent();
+    EXPECT_EQ(Top()->m_nQuestType, 3826);
 }

@@ -8,6 +8,7 @@
 #include "comm/QPVExchangeDealRequest.h"
 #include "protocol/QPVhqstruct.h"
 #include "screens/trade/QPVDayCommissionDetailViewController.h"
+#include "screens/trade/QPVFundsDetailsDateViewController.h"
 #include "shell/QPVMsgParam.h"
 #include "shell/QPVScreenTable.h"
 #include "shell/QPVShellGlobals.h"
@@ -200,6 +201,14 @@ void QPVRegisterSearchScreens() {
             vc->titileOfStock = grid->m_titlearray;
             vc->DetailOfStock = grid->m_myarray[static_cast<std::size_t>(grid->m_nSelectRow)];
             vc->setTitle(req.title);
+            return vc;
+        });
+    using F = QPVFundsDetailsDateViewController;
+    if (!QPVScreenTable::Knows(F::kKind))
+        QPVScreenTable::Register<F>(F::kKind, [](const QPVScreenRequest& req) {
+            auto vc = std::make_shared<F>();
+            vc->vcType = req.nQuestType;
+            vc->m_bIsWhite = req.nWhite == 1;
             return vc;
         });
     // "Is the top screen a query screen" (the loss of the trading login); never made by kind.
