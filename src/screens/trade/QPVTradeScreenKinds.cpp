@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/Decimal.h"
+#include "screens/trade/QPVAddAccountViewController.h"
 #include "screens/trade/QPVChangePWViewController.h"
 #include "screens/trade/QPVLoginViewController.h"
 #include "screens/trade/QPVStockSealOfferViewController.h"
@@ -25,6 +26,10 @@ void QPVRegisterTradeScreens() {
         if (!req.title.empty())
             vc->setTitle(req.title);
         return vc;
+    });
+    using A = QPVAddAccountViewController;
+    registerOnce<A>(A::kKind, [](const QPVScreenRequest& req) {
+        return std::make_shared<A>(req.nib.empty() ? A::kKind : req.nib);
     });
     using P = QPVChangePWViewController;
     registerOnce<P>(P::kKind, [](const QPVScreenRequest& req) {
