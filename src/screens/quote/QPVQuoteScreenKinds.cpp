@@ -8,6 +8,7 @@
 #include "quote/QPVPaimingItem.h"
 #include "screens/quote/QPVBoutiqueInformationViewController.h"
 #include "screens/quote/QPVCategoryPriceViewController.h"
+#include "screens/quote/QPVFundStocksListInfoViewController.h"
 #include "screens/quote/QPVRealInfoViewController.h"
 #include "screens/quote/QPVStockInfoContentViewController.h"
 #include "screens/quote/QPVStockListInfoViewControllerpage.h"
@@ -86,6 +87,10 @@ void QPVRegisterQuoteScreens() {
     registerOnce<QPVRealInfoViewController>(QPVRealInfoViewController::kKind, [](const QPVScreenRequest& req) {
         return std::make_shared<QPVRealInfoViewController>(req.nib);
     });
+    registerOnce<QPVFundStocksListInfoViewController>(QPVFundStocksListInfoViewController::kKind,
+                                                      [](const QPVScreenRequest& req) {
+                                                          return std::make_shared<QPVFundStocksListInfoViewController>(req.nib);
+                                                      });
     registerOnce<L>(L::kKind, [](const QPVScreenRequest& req) { return std::make_shared<L>(req.nib); });
     QPVRegisterChartScreens();
 }
