@@ -82,12 +82,7 @@ bool QPVFundChangeUserInfotViewController::HasLogin() const {
     return !g_nsJyCurAccount.empty() && !g_nsJyCurAccountPW.IsEmpty();
 }
 
-std::string QPVFundChangeUserInfotViewController::MaskCard(const std::string& card) {
-    if (card.size() <= 8) {
-        return std::string(card.size(), '*');
-    }
-    return card.substr(0, 4) + std::string(card.size() - 8, '*') + card.substr(card.size() - 4);
-}
+std::string QPVFundChangeUserInfotViewController::MaskCard(const std::string& card) { return QPVFundMaskCard(card); }
 
 void QPVFundChangeUserInfotViewController::OnGetInfo() {
     if (m_cBeSending || m_bRequestOut) {

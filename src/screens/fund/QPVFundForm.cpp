@@ -66,3 +66,10 @@ bool QPVIsPositiveAmount(std::string_view text) {
 bool QPVFitsField(std::string_view text, std::size_t nFieldBytes) {
     return nFieldBytes > 0 && text.size() < nFieldBytes;
 }
+
+std::string QPVFundMaskCard(const std::string& card) {
+    if (card.size() <= 8) {
+        return std::string(card.size(), '*');
+    }
+    return card.substr(0, 4) + std::string(card.size() - 8, '*') + card.substr(card.size() - 4);
+}

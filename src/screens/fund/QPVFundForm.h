@@ -42,3 +42,5 @@ bool QPVIsFundCode(std::string_view text);
 bool QPVIsPositiveAmount(std::string_view text);
 // True when the text fits a field of nBytes bytes (its terminating NUL aside).
 bool QPVFitsField(std::string_view text, std::size_t nFieldBytes);
+// A card or identity-card number as shown: its first and last four characters.
+std::string QPVFundMaskCard(const std::string& card);

@@ -1,6 +1,7 @@
 #include "screens/fund/QPVFundScreenKinds.h"
 
 #include "screens/fund/QPVFundChangeUserInfotViewController.h"
+#include "screens/fund/QPVFundCustomerChangePwd.h"
 #include "screens/fund/QPVFundPHTypeChangeViewController.h"
 #include "screens/fund/QPVFundQueryViewController.h"
 #include "shell/QPVShellGlobals.h"
@@ -24,6 +25,12 @@ void QPVRegisterFundScreens() {
     registerOnce<Info>(Info::kKind, [](const QPVScreenRequest&) {
         auto s = std::make_shared<Info>();
         s->setM_nDrawFormat(g_nQPVBlackTitle == 1 ? 0 : 1);
+        return s;
+    });
+    registerOnce<QPVFundCustomerChangePwd>(QPVFundCustomerChangePwd::kKind, [](const QPVScreenRequest& req) {
+        auto s = std::make_shared<QPVFundCustomerChangePwd>();
+        if (!req.title.empty())
+            s->setTitle(req.title);
         return s;
     });
     using Mode = QPVFundPHTypeChangeViewController;
