@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/trade/QPVDayCommissionDetailViewController.h"
+#include "screens/trade/QPVDealTypeSelectViewController.h"
 #include "screens/trade/QPVFundsDetailsDateViewController.h"
 #include "screens/trade/QPVSecuritiesQueries.h"
 #include "platform/core/Clock.h"
@@ -279,4 +280,22 @@ TEST_F(QPVSecuritiesQueriesTest, DatePageHandsItsDatesToTheHistoryQuery) {
     EXPECT_NE(Top()->LastSent().find("Action=115\r\nBeginDate=20260301\r\nEndDate=20260301\r\n"), std::string::npos)
         << Top()->LastSent();
     EXPECT_EQ(Top()->m_nQuestType, 3826);
+}
+
+TEST_F(QPVSecuritiesQueriesTest, TradingMenuRowsFollowTheLoginWhenLoadedAndDispatch) {
+    StartService("3400");
+    for (bool in : {false, true}) {
+        QPVServerListDeal::SetTradeLogState(in, 1);
+        QPVDealTypeSelectViewController menu;
+        menu.view();
+        ASSERT_EQ(menu.arrayDealName.size(), 13u);
+        EXPECT_EQ(menu.arrayDealName.back(), in ? "登出交易" : "交易登录");
+        EXPECT_EQ(menu.arrayDealTyps.back(), in ? 3802 : 3801);
+        EXPECT_EQ(menu.arrayDealTyps[11], 3702);
+    }
+    // Row 3 ("当日成交") opens today's deals.
+    auto menu = std::make_shared<QPVDealTypeSelectViewController>();
+    menu->view();
+    menu->didSelectRowAtIndexPath(*menu->tableView(), ui::IndexPath(0, 3));
+    ASSERT_TRUE(runUntil([&] { display(); return dynamic_cast<QPVSearchDRCJ*>(Top()) != nullptr; }, 5));
 }
