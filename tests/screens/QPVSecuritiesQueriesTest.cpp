@@ -299,3 +299,20 @@ TEST_F(QPVSecuritiesQueriesTest, TradingMenuRowsFollowTheLoginWhenLoadedAndDispa
     menu->didSelectRowAtIndexPath(*menu->tableView(), ui::IndexPath(0, 3));
     ASSERT_TRUE(runUntil([&] { display(); return dynamic_cast<QPVSearchDRCJ*>(Top()) != nullptr; }, 5));
 }
+
+TEST_F(QPVSecuritiesQueriesTest, HoldingSellOpensTheSellForm) {
+    QPVNewSearchGird* g = Open("3822");
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(WaitIdle(g));
+    auto* h = dynamic_cast<QPVCSeachStock*>(g);
+    ASSERT_TRUE(h && h->m_nStockCodeIndex >= 0);
+    TapRow(g, 120, 2);
+    const std::string code = g->Rows()[1][static_cast<std::size_t>(h->m_nStockCodeIndex)];
+    TapToolbar("卖出");
+    ASSERT_TRUE(runUntil([&] {
+        display();
+        return QPVScreenTable::IsA(g_navigationController->topViewController(), "QPVStockSealOfferViewController");
+    }, 5));
+    EXPECT_EQ(isBuyStock, 0);
+    EXPECT_TRUE(WaitForText(code, 5));
+}
