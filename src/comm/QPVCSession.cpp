@@ -176,10 +176,7 @@ void QPVCSession::OnConnectTimeout() {
         return;
     Log(IsExchange() ? "交易连接超时" : "行情连接超时");
     m_bRemoteClose = true;
-    if (CanClose())
-        EndSession(true);
-    else
-        m_bToClose = true;
+    EndNowOrAfterDelivery();
 }
 
 void QPVCSession::OnConnect(bool bSuccess) {
@@ -216,6 +213,10 @@ void QPVCSession::OnSessionEnd() {
         return;
     Log(IsExchange() ? "交易自动断开连接" : "行情自动断开连接");
     m_bRemoteClose = true;
+    EndNowOrAfterDelivery();
+}
+
+void QPVCSession::EndNowOrAfterDelivery() {
     if (CanClose())
         EndSession(true);
     else
@@ -225,10 +226,7 @@ void QPVCSession::OnSessionEnd() {
 void QPVCSession::Close() {
     Log(IsExchange() ? "交易手动断开连接" : "行情手动断开连接");
     m_bRemoteClose = false;
-    if (CanClose())
-        EndSession(true);
-    else
-        m_bToClose = true;
+    EndNowOrAfterDelivery();
 }
 
 void QPVCSession::EndSession(bool bNotify) {

@@ -113,6 +113,8 @@ protected:
     virtual std::unique_ptr<QPVCDataSocket> CreateSocket();
 
 private:
+    // Ends the session now, or once the record being delivered returns.
+    void EndNowOrAfterDelivery();
     bool IsOpen() const { return m_pSocket && m_pSocket->m_hSocket != 0; }
     void Deliver(CNI_General& rec);
     void SendRecord(int32_t nType, int32_t nStatus, int32_t nTotal, int32_t nDone, const char* pData);
