@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TradeFixture.h"
+#include "comm/QPVExchangeDealRequest.h"
 #include "comm/QPVServerListDeal.h"
+#include "platform/ui/ActionSheet.h"
 #include "screens/trade/QPVLoginViewController.h"
 #include "screens/trade/QPVStockSealOfferViewController.h"
 #include "widgets/NumberButton.h"
@@ -169,6 +171,51 @@ TEST_F(OrderEntryTest, ALateAnswerForAnotherCodeAndAnUnknownCode) {
     DismissAlerts();
     s->CheckInPut();
     EXPECT_EQ(AlertText(), "请选择账号！");
+}
+
+TEST_F(OrderEntryTest, SellAHeldStockFromTheList) {
+    ASSERT_EQ(StartService(), 1);
+    isBuyStock = 0;
+    ASSERT_TRUE(LoginThrough(3804, kPassword));
+    S* s = Top<S>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->title(), "卖出股票");
+    EXPECT_FALSE(s->btnSelectStock->isHidden());
+    s->goSelectStock();
+    ASSERT_TRUE(WaitFor([&] { return !s->pickerStockCode.empty(); }, 10));
+    ASSERT_EQ(s->pickerStockCode.size(), s->pickerStockName.size());
+    EXPECT_EQ(s->pickerStockCode[0], "600000");
+    EXPECT_EQ(s->pickerStockName[0].rfind("600000 ", 0), 0u);
+    ui::ActionSheet::resetAll();
+    s->OnComboxSel(1, 0, s->pickerStockName[0]);
+    ASSERT_TRUE(WaitFor([&] { return !s->zhField->text().empty(); }, 10));
+    EXPECT_EQ(s->zhField->text(), kHolder); // the account shown is the one that sells
+    s->ctfCount->setNewString(std::string("100"));
+    const std::size_t before = OrderCount();
+    s->CheckInPut();
+    ASSERT_TRUE(WaitForAlert("确认卖出股票"));
+    AnswerAlert(0);
+    ASSERT_TRUE(WaitFor([&] { return OrderCount() == before + 1; }, 10));
+    EXPECT_EQ(trade->brokerage().customer(kAccount)->orders.back().direction, 'S');
+}
+
+TEST_F(OrderEntryTest, AnExitErrorLogsOutAndClearsTheSecrets) {
+    S* s = LoginToBuy();
+    ASSERT_TRUE(s);
+    KeyCode(s, "600000");
+    ASSERT_TRUE(WaitFor([&] { return !s->nameText->text().empty(); }, 10));
+    if (auto kb = NumberKeyboard::existingKeyboard())
+        kb->hide();
+    Idle(1);
+    trade->script().clear();
+    trade->script().add("error -207001 action=151 times=1; error -207001 action=150 times=1");
+    s->OnRefresh();
+    ASSERT_TRUE(WaitFor([&] { return !QPVServerListDeal::IsTradeLogin(1); }, 10));
+    EXPECT_TRUE(g_nsJyCurAccountPW.IsEmpty());
+    EXPECT_TRUE(g_nsJyCurAccount.empty());
+    EXPECT_TRUE(QPVExchangeDealRequest::GetCommToken().empty());
+    // The login screen comes back for the next try.
+    EXPECT_TRUE(WaitFor([&] { return Top<QPVLoginViewController>() != nullptr; }, 10));
 }
 
 } // namespace
