@@ -230,6 +230,8 @@ void AnimationEngine::interrupt(View* view, std::size_t index) {
         g->done = true;
         g->endTimer.invalidate();
         m_groups.erase(g.get());
+        std::erase_if(m_stopping, [](const std::weak_ptr<AnimGroup>& w) { return w.expired(); });
+        m_stopping.push_back(g);
         // Delivered after the commit that replaced it, never from inside it.
         core::Timer::once(0, [g] { deliverStop(g, false); });
     }
@@ -463,6 +465,9 @@ void AnimationEngine::delegateDestroyed(AnimationDelegate* d) {
     for (AnimGroup* g : m_groups)
         if (g->delegate == d)
             g->delegate = nullptr;
+    for (auto& w : m_stopping)
+        if (auto g = w.lock(); g && g->delegate == d)
+            g->delegate = nullptr;
 }
 
 void AnimationEngine::reset() {
@@ -475,6 +480,7 @@ void AnimationEngine::reset() {
         g->endTimer.invalidate();
     }
     m_groups.clear();
+    m_stopping.clear();
     m_ticker.invalidate();
     m_enabled = true;
 }

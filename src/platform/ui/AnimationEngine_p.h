@@ -138,6 +138,9 @@ private:
     std::vector<Block> m_blocks;
     std::set<View*> m_animated;
     std::set<AnimGroup*> m_groups;
+    // Interrupted groups whose stop is still to be delivered: a delegate that dies
+    // meanwhile must be forgotten by them too.
+    std::vector<std::weak_ptr<AnimGroup>> m_stopping;
     bool m_enabled = true;
     core::Timer m_ticker;
 };

@@ -188,6 +188,28 @@ TEST_F(AnimationTest, AReplacedAnimationStopsUnfinishedAfterTheNewCommit) {
     EXPECT_EQ(v->presentationCenter(), Point(50, 125));
 }
 
+TEST_F(AnimationTest, ADelegateGoneBeforeAnInterruptedStopIsDeliveredIsNotCalled) {
+    // A screen popped while its keyboard's hide animation is replaced: the deferred
+    // stop must not reach the screen's freed delegate.
+    auto v = std::make_shared<View>(Rect(0, 100, 100, 50));
+    window().addSubview(v);
+    auto log = std::make_unique<StopLog>();
+    View::beginAnimations("hide");
+    View::setAnimationDuration(1.0);
+    View::setAnimationDelegate(log.get());
+    v->setCenter(Point(250, 125));
+    View::commitAnimations();
+    advance(0.5);
+    View::beginAnimations("show");
+    View::setAnimationDuration(1.0);
+    v->setCenter(Point(50, 125));
+    View::commitAnimations();
+    log.reset();
+    core::Clock::flush();
+    advance(1.0);
+    EXPECT_EQ(v->presentationCenter(), Point(50, 125));
+}
+
 TEST_F(AnimationTest, ChangesOutsideABlockAndEmptyBlocks) {
     auto v = std::make_shared<View>(Rect(0, 100, 100, 50));
     window().addSubview(v);
