@@ -1,4 +1,4 @@
-#include "LauncherFile.h"
+#include "host/LauncherFile.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "QpvOptions.h"
+#include "host/QpvOptions.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "QpvScript.h"
+#include "host/QpvScript.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "UIRootViewController.h"
+#include "host/UIRootViewController.h"
 
-#include "bench9AppDelegate.h"
+#include "host/bench9AppDelegate.h"
 #include "shell/QPVConsole.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LauncherFile.h"
+#include "host/LauncherFile.h"
 #include "comm/QWCallServiceDelegate.h"
 #include "widgets/CUCustomSwitch.h"
 #include "platform/ui/ActionSheet.h"

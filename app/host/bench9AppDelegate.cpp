@@ -1,6 +1,6 @@
-#include "bench9AppDelegate.h"
+#include "host/bench9AppDelegate.h"
 
-#include "UIRootViewController.h"
+#include "host/UIRootViewController.h"
 #include "shell/QPVConsole.h"
 #include "platform/ui/Application.h"
 

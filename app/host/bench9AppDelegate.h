@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "QWCallService.h"
+#include "host/QWCallService.h"
 #include "shell/QPVAppObj.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
