@@ -59,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CheckValues(full);
         full.GetMaxParam();
         full.CalcMaxMinValue(nullptr, 0, n, true);
-        if (full.GetMaxValue() < full.GetMinValue() &&
-            (full.GetMaxValue() != INT32_MIN || full.GetMinValue() != INT32_MAX))
-            std::abort(); // only the empty range may be upside down
+        // Only an empty range may be upside down: nothing raised its maximum (volume and fund
+        // ranges start their minimum at 0 or above, so the minimum alone does not tell).
+        if (full.GetMaxValue() < full.GetMinValue() && full.GetMaxValue() != INT32_MIN)
+            std::abort();
 
         // The same bars with the last one first seen otherwise, then replaced.
         QPVCTechMasterObj updated(nullptr, code);
