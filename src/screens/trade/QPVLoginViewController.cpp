@@ -1,5 +1,7 @@
 #include "screens/trade/QPVLoginViewController.h"
 
+#include "base/QPVCGColor.h"
+
 #include <cstring>
 
 #include "base/VraMsgBox.h"
@@ -85,7 +87,8 @@ void QPVLoginViewController::loadView() {
     stSaveAccount = CUCustomSwitch::make(ui::Rect(130, y + 52, 170, 38));
     btClear->setFrame(ui::Rect(20, y + 104, 280, 40));
     for (auto& b : {btLogin, btCancel, btClear}) {
-        b->setTitleColor(gfx::Color::white());
+        // Dark titles: the dialog plate is light in both themes.
+        b->setTitleColor(colorByCOLORREF(0x333333));
         b->setBackgroundImage(gfx::Image::named(QPVUIBaseStyle::kDialogButtonImage), ui::ControlStateNormal);
         v->addSubview(b);
     }
