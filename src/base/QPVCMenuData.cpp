@@ -135,3 +135,23 @@ bool QPVCMenuData::RenameMenuByID(const std::vector<Item>* pList, uint32_t nID, 
     };
     return rename(pList);
 }
+
+std::shared_ptr<QPVCMenuData> QPVFindMenu(const std::shared_ptr<QPVCMenuData>& root,
+                                          const QPVCMenuData* target) {
+    if (!root || !target)
+        return nullptr;
+    std::vector<std::shared_ptr<QPVCMenuData>> todo{root};
+    std::set<const QPVCMenuData*> seen;
+    while (!todo.empty()) {
+        auto m = todo.back();
+        todo.pop_back();
+        if (!seen.insert(m.get()).second)
+            continue;
+        if (m.get() == target)
+            return m;
+        for (const auto& item : m->m_ayMenuInfo)
+            if (item && item->GetSubMenu())
+                todo.push_back(item->m_pSubMenu);
+    }
+    return nullptr;
+}

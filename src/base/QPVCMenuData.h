@@ -64,3 +64,8 @@ private:
     std::weak_ptr<int> m_parentAlive;
     std::shared_ptr<int> m_alive; // expires with this menu, so children can tell
 };
+
+// The shared handle of a menu reachable from `root` through submenus (null when none is);
+// a menu reachable from itself is walked once.
+std::shared_ptr<QPVCMenuData> QPVFindMenu(const std::shared_ptr<QPVCMenuData>& root,
+                                          const QPVCMenuData* target);

@@ -1,34 +1,9 @@
 #include "shell/QPVMyMenuActionSheet.h"
 
+#include "base/QPVCMenuData.h"
 #include "platform/core/Timer.h"
 
-#include <set>
 #include <vector>
-
-namespace {
-
-// The shared handle of a menu reachable from `root` (null when none is).
-std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root,
-                                       const QPVCMenuData* target) {
-    if (!root || !target)
-        return nullptr;
-    std::vector<std::shared_ptr<QPVCMenuData>> todo{root};
-    std::set<const QPVCMenuData*> seen;
-    while (!todo.empty()) {
-        auto m = todo.back();
-        todo.pop_back();
-        if (!seen.insert(m.get()).second)
-            continue;
-        if (m.get() == target)
-            return m;
-        for (const auto& item : m->m_ayMenuInfo)
-            if (item && item->GetSubMenu())
-                todo.push_back(item->m_pSubMenu);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QPVMyMenuActionSheet::QPVMyMenuActionSheet(const ui::Rect& frame) : ui::View(frame) {
     setOpaque(false);
@@ -147,7 +122,7 @@ void QPVMyMenuActionSheet::OnReturnBack() {
     }
     // A level whose parent has gone has nowhere to climb to: the menu closes
     // rather than leave an invisible shield over the screen.
-    auto parent = findMenu(m_pMenu, m_pShowMenu->m_pParent());
+    auto parent = QPVFindMenu(m_pMenu, m_pShowMenu->m_pParent());
     if (!parent) {
         closeWithoutChoice();
         return;

@@ -1,33 +1,9 @@
 #include "shell/QPVMyMenuView.h"
 
+#include "base/QPVCMenuData.h"
 #include "platform/core/Timer.h"
 
-#include <set>
 #include <vector>
-
-namespace {
-
-std::shared_ptr<QPVCMenuData> findMenu(const std::shared_ptr<QPVCMenuData>& root,
-                                       const QPVCMenuData* target) {
-    if (!root || !target)
-        return nullptr;
-    std::vector<std::shared_ptr<QPVCMenuData>> todo{root};
-    std::set<const QPVCMenuData*> seen;
-    while (!todo.empty()) {
-        auto m = todo.back();
-        todo.pop_back();
-        if (!seen.insert(m.get()).second)
-            continue;
-        if (m.get() == target)
-            return m;
-        for (const auto& item : m->m_ayMenuInfo)
-            if (item && item->GetSubMenu())
-                todo.push_back(item->m_pSubMenu);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QPVMyMenuView::QPVMyMenuView(const ui::Rect& frame) : ui::View(frame) {
     CreateTableAndToolbar(frame);
@@ -177,7 +153,7 @@ void QPVMyMenuView::OnPopSubMenu() {
 
 void QPVMyMenuView::OnReturnBack() {
     auto parent =
-        m_pMenuShow && m_pMenuShow != m_pMenu ? findMenu(m_pMenu, m_pMenuShow->m_pParent()) : nullptr;
+        m_pMenuShow && m_pMenuShow != m_pMenu ? QPVFindMenu(m_pMenu, m_pMenuShow->m_pParent()) : nullptr;
     if (!parent) {
         m_pMenuShow = m_pMenu;
         OnEnableBack(false);
